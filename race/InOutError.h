@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CommandError.h"
+
+namespace race {
+
+// A file that cannot be opened or read. code() is the input/output error
+// number of the message table (2 "File not found", 3 "Invalid filename",
+// 4 "Too many open files", 5 "File access denied", 100 "Read beyond end of
+// file", 101 "Disk full", 106 "Invalid numeric input"); any other failure
+// keeps the operating system's own number and reads "I/O error N".
+class InOutError : public CommandError {
+public:
+    static constexpr int FileNotFound = 2;
+    static constexpr int InvalidFilename = 3;
+    static constexpr int TooManyOpenFiles = 4;
+    static constexpr int AccessDenied = 5;
+    static constexpr int ReadBeyondEnd = 100;
+    static constexpr int DiskFull = 101;
+    static constexpr int InvalidNumericInput = 106;
+
+    // An error of the table, with its message.
+    static InOutError fromCode(int code);
+    // Maps an errno value onto the table's meanings; an errno without a
+    // meaning there becomes "I/O error <errno>".
+    static InOutError fromErrno(int errnoValue);
+
+    int code() const { return code_; }
+
+private:
+    InOutError(int code, const std::string& message) : CommandError(message), code_(code) {}
+    int code_;
+};
+
+} // namespace race

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Board.h"
+#include "Color.h"
+#include "FileOpener.h"
+#include "LineBuffer.h"
+#include "RaceState.h"
+
+#include <cstdint>
+#include <string>
+
+namespace race {
+
+// Limits of a map file: RaceState's table, and the raw bytes the count pass
+// reads at most before it refuses a file (stray CRs count; a map of 256
+// lines of 256 cells with CR LF ends is 66 048 bytes).
+constexpr int MaxMapRows = RaceState::MapSize;
+constexpr int MaxMapColumns = RaceState::MapSize;
+constexpr std::uint64_t MaxMapFileBytes = 256 * 1024;
+inline constexpr const char* MapTooLargeMessage = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
+
+// Colour painted for a map cell byte: "X" black, "S" aqua, "C" red, "." green,
+// ":" lime, everything else white (upper case only).
+Color cellColor(unsigned char cell);
+
+// Whitens the whole board: lines (0, y) to (height, y) for y = 0 .. width.
+void clearBoard(Board& board);
+
+// Paints cell (column, row) of a map of rows lines whose current line holds
+// lineLength cells. rows, lineLength != 0 (else CommandError "Division by zero").
+void paintCell(Board& board, std::int32_t column, std::int32_t row, std::int32_t rows,
+               std::int32_t lineLength, Color color);
+
+// Loads the map file at path: whitens the board, counts the lines into Rows,
+// then reads the file again and, line by line through edit1, sets Cols and
+// the Map cells, the start cell for every "S", and paints every cell.
+// A file over the limits is refused (CommandError MapTooLargeMessage) during
+// the count pass, before the state changes. Failures to open or read throw
+// InOutError; what was done before them stays.
+void loadMap(RaceState& state, Board& board, LineBuffer& edit1, const std::string& path,
+             const FileOpener& openFile = openTextFile);
+
+} // namespace race

@@ -1,0 +1,175 @@
+#include "TextFile.h"
+
+#include "InOutError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace race {
+
+namespace {
+
+constexpr std::size_t BufferSize = 64 * 1024;
+constexpr char CtrlZ = 26;
+
+} // namespace
+
+TextFile TextFile::open(const std::string& path)
+{
+    if (path.find('\0') != std::string::npos)
+        throw InOutError::fromCode(InOutError::InvalidFilename);
+    // Looks before opening, so that a device or FIFO is never opened at all.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw InOutError::fromErrno(errno);
+    if (!S_ISREG(info.st_mode))
+        throw InOutError::fromCode(InOutError::AccessDenied);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw InOutError::fromErrno(errno);
+    // The name may have been replaced since the look.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw InOutError::fromCode(InOutError::AccessDenied);
+    }
+    TextFile file;
+    file.fd_ = fd;
+    file.buffer_.resize(BufferSize);
+    return file;
+}
+
+TextFile TextFile::fromBytes(std::string bytes)
+{
+    TextFile file;
+    file.inMemory_ = true;
+    file.memory_ = std::move(bytes);
+    file.data_ = file.memory_.data();
+    file.end_ = file.memory_.size();
+    return file;
+}
+
+TextFile::TextFile(TextFile&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        inMemory_ = other.inMemory_;
+        memory_ = std::move(other.memory_);
+        buffer_ = std::move(other.buffer_);
+        data_ = inMemory_ ? memory_.data() : buffer_.data();
+        pos_ = other.pos_;
+        end_ = other.end_;
+        exhausted_ = other.exhausted_;
+        consumed_ = other.consumed_;
+        budget_ = other.budget_;
+        other.data_ = nullptr;
+        other.pos_ = other.end_ = 0;
+        other.exhausted_ = true;
+    }
+    return *this;
+}
+
+TextFile::~TextFile()
+{
+    close();
+}
+
+void TextFile::close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool TextFile::fill()
+{
+    if (pos_ < end_)
+        return true;
+    if (exhausted_ || fd_ < 0) {
+        exhausted_ = true;
+        return false;
+    }
+    for (;;) {
+        ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InOutError::fromErrno(errno);
+        }
+        if (got == 0) {
+            exhausted_ = true;
+            return false;
+        }
+        data_ = buffer_.data();
+        pos_ = 0;
+        end_ = static_cast<std::size_t>(got);
+        return true;
+    }
+}
+
+bool TextFile::atEnd()
+{
+    if (!fill())
+        return true;
+    if (data_[pos_] == CtrlZ) {
+        exhausted_ = true;
+        pos_ = end_;
+        return true;
+    }
+    return false;
+}
+
+bool TextFile::readLine(std::string& line, std::size_t maxLength)
+{
+    line.clear();
+    while (fill()) {
+        if (consumed_ >= budget_)
+            return false;
+        std::size_t avail = end_ - pos_;
+        if (budget_ - consumed_ < avail)
+            avail = static_cast<std::size_t>(budget_ - consumed_);
+        const char* start = data_ + pos_;
+        const char* stop = start + avail;
+        const char* p = start;
+        while (p < stop && *p != '\n' && *p != '\r' && *p != CtrlZ)
+            ++p;
+        const std::size_t run = static_cast<std::size_t>(p - start);
+        if (run > maxLength - line.size()) {
+            line.append(start, maxLength - line.size() + 1);
+            pos_ += run;
+            consumed_ += run;
+            return false;
+        }
+        line.append(start, run);
+        pos_ += run;
+        consumed_ += run;
+        if (p == stop)
+            continue;
+        if (*p == CtrlZ) {
+            // Ends the text; the line read so far is the last one.
+            exhausted_ = true;
+            pos_ = end_;
+            return true;
+        }
+        ++pos_;
+        ++consumed_;
+        if (*p == '\n')
+            return true;
+        // A CR is dropped: followed by LF it is part of the line end, alone
+        // it is no part of the line.
+    }
+    return true;
+}
+
+} // namespace race

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace race {
+
+// Line input from a text file, byte for byte (no decoding):
+//  - LF ends a line, and so does CR LF; neither belongs to the line;
+//  - a CR not followed by LF is dropped (so every CR is dropped);
+//  - byte 26 (Ctrl-Z) ends the text;
+//  - a last line without a line end counts, and a line end at the very end
+//    starts no further line;
+//  - lines have no length limit.
+// Opening and reading failures throw InOutError. Only regular files are
+// opened: a directory, FIFO, socket or device is refused as
+// "File access denied" without being read or waited on.
+class TextFile {
+public:
+    static constexpr std::uint64_t Unlimited = std::numeric_limits<std::uint64_t>::max();
+
+    // Opens the file at path (bytes, as the file system takes them).
+    static TextFile open(const std::string& path);
+    // A text held in memory, read by the same rules.
+    static TextFile fromBytes(std::string bytes);
+
+    TextFile(TextFile&& other) noexcept;
+    TextFile& operator=(TextFile&& other) noexcept;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    // True when no line is left: the bytes are used up or a Ctrl-Z is next.
+    bool atEnd();
+
+    // Reads the next line into line (its old content is replaced).
+    // Returns false, without reading further, once the line holds more than
+    // maxLength bytes or more than the byte budget has been read since the
+    // file was opened; line then holds what was read of it.
+    bool readLine(std::string& line, std::size_t maxLength = std::numeric_limits<std::size_t>::max());
+
+    // Raw bytes (line ends and dropped bytes included) that readLine may
+    // consume in all before it gives up. Unlimited by default.
+    void setByteBudget(std::uint64_t bytes) { budget_ = bytes; }
+
+    // Raw bytes consumed so far.
+    std::uint64_t bytesConsumed() const { return consumed_; }
+
+    // Releases the file; also done by the destructor.
+    void close();
+
+private:
+    TextFile() = default;
+    // Makes at least one unread byte available; false at the end of the data.
+    bool fill();
+
+    int fd_ = -1;
+    bool inMemory_ = false;
+    std::string memory_;         // whole text when held in memory
+    const char* data_ = nullptr; // current window: data_[pos_ .. end_)
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::string buffer_;     // read buffer for files
+    bool exhausted_ = false; // no more bytes, or a Ctrl-Z was met
+    std::uint64_t consumed_ = 0;
+    std::uint64_t budget_ = Unlimited;
+};
+
+} // namespace race

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Board.h"
+#include "FileOpener.h"
+#include "LineBuffer.h"
+#include "MoveList.h"
+#include "RaceState.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace race {
+
+// Moves a replay keeps at most: PathX/PathY hold entries up to 100.
+constexpr int MaxTrackMoves = RaceState::PathSize - 2;
+inline constexpr const char* TrackTooLongMessage = "Trať je příliš dlouhá: nejvýše 99 tahů";
+
+// The two fields of a track line. a is the text before the first "," or
+// space; b gathers the characters that follow a space, up to the next ",".
+struct MoveFields {
+    std::string_view a;
+    std::string b;
+};
+
+// Splits a track line: "," sets state 1, a space state 2; any other
+// character goes to a in state 0, to b in state 2, and is dropped in state 1.
+// The result's a points into line.
+MoveFields parseMove(const std::string& line);
+
+// Paints the car square for position (x, y) in yellow. rows == 0 or
+// cols == 0 throws CommandError "Division by zero" after the pen is set and
+// before anything is drawn.
+void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols);
+
+// Replays the track file at path from the start cell: for each line, through
+// edit1, adds its accelerations to the velocity and the velocity to the
+// position, paints the car, appends "X , Rows-Y" to moves and stops the car
+// on a wall. A failure (file, conversion, no map, a 100th move) stops the
+// replay with what was done before it kept; the file is closed.
+void replayTrack(RaceState& state, Board& board, LineBuffer& edit1, MoveList& moves, const std::string& path,
+                 const FileOpener& openFile = openTextFile);
+
+} // namespace race
