@@ -1,0 +1,42 @@
+#pragma once
+
+#include "FileOpener.h"
+#include "InOutError.h"
+#include "TextFile.h"
+
+#include <map>
+#include <string>
+
+// Texts held in memory by name, handed to a command through opener(). A name
+// without a text fails as "File not found"; failOpen(n, code) makes the n-th
+// opening (counting from 1) fail with that input/output error instead.
+class MemoryFiles {
+public:
+    void add(const std::string& path, std::string bytes) { files_[path] = std::move(bytes); }
+    void failOpen(int nth, int code)
+    {
+        failAt_ = nth;
+        failCode_ = code;
+    }
+    int opens() const { return opens_; }
+
+    // Valid while this object lives.
+    race::FileOpener opener()
+    {
+        return [this](const std::string& path) {
+            ++opens_;
+            if (opens_ == failAt_)
+                throw race::InOutError::fromCode(failCode_);
+            const auto found = files_.find(path);
+            if (found == files_.end())
+                throw race::InOutError::fromCode(race::InOutError::FileNotFound);
+            return race::TextFile::fromBytes(found->second);
+        };
+    }
+
+private:
+    std::map<std::string, std::string> files_;
+    int opens_ = 0;
+    int failAt_ = 0;
+    int failCode_ = 0;
+};
