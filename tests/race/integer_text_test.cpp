@@ -1,0 +1,133 @@
+// Conversion of track fields to integers and of integers to decimal text.
+#include "CommandError.h"
+#include "IntegerText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+using race::integerToText;
+using race::parseInteger;
+using race::textToInteger;
+
+namespace {
+
+constexpr std::int32_t Min = INT32_MIN;
+constexpr std::int32_t Max = INT32_MAX;
+const std::optional<std::int32_t> Fails = std::nullopt;
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    std::optional<std::int32_t> value;
+};
+
+class ParseInteger : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseInteger, AcceptsOnlyTheRunTimeLibraryForms)
+{
+    EXPECT_EQ(parseInteger(GetParam().text), GetParam().value) << "text: " << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseInteger,
+    testing::Values(
+        // decimal
+        ParseCase{"zero", "0", 0}, ParseCase{"decimal", "123", 123}, ParseCase{"plus", "+5", 5},
+        ParseCase{"minus", "-5", -5}, ParseCase{"minus_zero", "-0", 0}, ParseCase{"max", "2147483647", Max},
+        ParseCase{"min", "-2147483648", Min}, ParseCase{"one_over_max", "2147483648", Fails},
+        ParseCase{"one_under_min", "-2147483649", Fails},
+        ParseCase{"far_over", "99999999999999999999", Fails},
+        ParseCase{"far_over_negative", "-4294967296", Fails},
+        ParseCase{"leading_zeros", "000000000000000000042", 42},
+        ParseCase{"leading_zeros_min", "-000002147483648", Min},
+        ParseCase{"leading_zero_is_not_octal", "010", 10},
+        // hexadecimal
+        ParseCase{"dollar_ffffffff", "$FFFFFFFF", -1}, ParseCase{"minus_dollar_1", "-$1", -1},
+        ParseCase{"dollar_lower_case", "$ff", 255}, ParseCase{"plus_dollar", "+$10", 16},
+        ParseCase{"zero_x_max", "0x7fffffff", Max}, ParseCase{"zero_x_min_pattern", "0x80000000", Min},
+        ParseCase{"minus_zero_x_min", "-0x80000000", Min},
+        ParseCase{"minus_dollar_ffffffff", "-$FFFFFFFF", 1}, ParseCase{"x_lower", "x10", 16},
+        ParseCase{"x_upper", "X10", 16}, ParseCase{"zero_x_upper", "0X1f", 31},
+        ParseCase{"zero_x_eight_digits", "0xFFFFFFFF", -1},
+        ParseCase{"eight_digits_leading_zeros", "$00000001", 1},
+        ParseCase{"nine_hex_digits", "$123456789", Fails},
+        ParseCase{"nine_hex_digits_zeros", "$000000001", Fails}, ParseCase{"dollar_alone", "$", Fails},
+        ParseCase{"zero_x_alone", "0x", Fails}, ParseCase{"x_alone", "x", Fails},
+        ParseCase{"minus_dollar_alone", "-$", Fails}, ParseCase{"sign_after_prefix", "$-1", Fails},
+        ParseCase{"bad_hex_digit", "$1G", Fails}, ParseCase{"two_prefixes", "$0x1", Fails},
+        ParseCase{"zero_x_x", "0xx1", Fails},
+        // everything else
+        ParseCase{"empty", "", Fails}, ParseCase{"plus_alone", "+", Fails},
+        ParseCase{"minus_alone", "-", Fails}, ParseCase{"two_signs", "+-1", Fails},
+        ParseCase{"double_minus", "--1", Fails}, ParseCase{"leading_blank", " 1", Fails},
+        ParseCase{"trailing_blank", "1 ", Fails}, ParseCase{"leading_tab", "\t1", Fails},
+        ParseCase{"trailing_tab", "1\t", Fails}, ParseCase{"exponent", "1e3", Fails},
+        ParseCase{"octal_prefix", "0o7", Fails}, ParseCase{"binary_prefix", "0b1", Fails},
+        ParseCase{"decimal_then_letter", "1a", Fails}, ParseCase{"decimal_point", "1.0", Fails},
+        ParseCase{"digit_separator", "1_000", Fails}, ParseCase{"arabic_indic_digit", "\xd9\xa3", Fails},
+        ParseCase{"fullwidth_digit", "\xef\xbc\x91", Fails},
+        ParseCase{"nul_after_digit", std::string("1\0", 2), Fails},
+        ParseCase{"sign_after_digits", "1-", Fails}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MessageCase {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+class ConversionMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(ConversionMessage, QuotesTheField)
+{
+    try {
+        textToInteger(GetParam().text);
+        FAIL() << "converted";
+    } catch (const race::CommandError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConversionMessage,
+    testing::Values(MessageCase{"letters", "abc", "'abc' is not a valid integer value"},
+                    MessageCase{"empty", "", "'' is not a valid integer value"},
+                    MessageCase{"tab_kept", "\t2", "'\t2' is not a valid integer value"},
+                    MessageCase{"markup_kept", "<b>x</b>", "'<b>x</b>' is not a valid integer value"},
+                    MessageCase{"latin1_byte", "\xe9", "'\xc3\xa9' is not a valid integer value"},
+                    MessageCase{"utf8_kept", "\xc5\x99", "'\xc5\x99' is not a valid integer value"},
+                    MessageCase{"long_field_cut", std::string(1 << 20, '7') + "x",
+                                "'" + std::string(200, '7') + "\xe2\x80\xa6' is not a valid integer value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextToInteger, ReturnsTheValueOfAValidField)
+{
+    EXPECT_EQ(textToInteger("-$1"), -1);
+    EXPECT_EQ(textToInteger("2147483647"), Max);
+}
+
+struct DecimalCase {
+    const char* name;
+    std::int32_t value;
+    const char* text;
+};
+
+class IntegerToText : public testing::TestWithParam<DecimalCase> {};
+
+TEST_P(IntegerToText, WritesSignAndDigitsWithoutLeadingZeros)
+{
+    EXPECT_EQ(integerToText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IntegerToText,
+                         testing::Values(DecimalCase{"zero", 0, "0"}, DecimalCase{"one", 1, "1"},
+                                         DecimalCase{"minus_one", -1, "-1"},
+                                         DecimalCase{"hundred", 100, "100"},
+                                         DecimalCase{"max", Max, "2147483647"},
+                                         DecimalCase{"min", Min, "-2147483648"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
