@@ -1,0 +1,544 @@
+// Map loading on an in-memory board: the race state it records and the
+// picture it paints, checked pixel for pixel.
+#include "Board.h"
+#include "CommandError.h"
+#include "InOutError.h"
+#include "LineBuffer.h"
+#include "MapLoader.h"
+#include "MemoryFiles.h"
+#include "MoveLines.h"
+#include "RaceState.h"
+#include "TempDir.h"
+#include "TrackReplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace race;
+
+namespace {
+
+const std::string TooLarge = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
+
+// The colours of the overview, as red, green, blue.
+const Color Black = rgb(0, 0, 0);
+const Color White = rgb(255, 255, 255);
+const Color Aqua = rgb(0, 255, 255);
+const Color Red = rgb(255, 0, 0);
+const Color Green = rgb(0, 128, 0);
+const Color Lime = rgb(0, 255, 0);
+
+Color symbolColour(char c)
+{
+    switch (c) {
+    case 'X': return Black;
+    case 'S': return Aqua;
+    case 'C': return Red;
+    case '.': return Green;
+    case ':': return Lime;
+    default: return White;
+    }
+}
+
+using Picture = std::vector<Color>; // 240 x 240, row by row
+
+// The map picture as the load paints it, cell after cell in reading order:
+// a strip from top = ((R - r - 1) * 240) div R, 255 div R + 1 rows tall, from
+// left = (i * 240) div L to right = left + 240 div L + 1 (excluded), clipped
+// to the board. No value here leaves 64 bits, so plain arithmetic does.
+Picture referencePicture(const std::vector<std::string>& lines)
+{
+    Picture px(240 * 240, White);
+    const long long R = static_cast<long long>(lines.size());
+    for (long long r = 0; r < R; ++r) {
+        const long long L = static_cast<long long>(lines[r].size());
+        for (long long i = 0; i < L; ++i) {
+            const long long top = ((R - r - 1) * 240) / R;
+            const long long left = (i * 240) / L;
+            const long long right = left + 240 / L + 1;
+            for (long long y = top; y <= top + 255 / R; ++y)
+                for (long long x = left; x < right; ++x)
+                    if (x >= 0 && x < 240 && y >= 0 && y < 240)
+                        px[y * 240 + x] = symbolColour(lines[r][i]);
+        }
+    }
+    return px;
+}
+
+struct Rect {
+    Color colour;
+    int x0, x1, y0, y1; // inclusive
+};
+
+// White, then each rectangle painted over it in turn.
+Picture rectangles(const std::vector<Rect>& rects)
+{
+    Picture px(240 * 240, White);
+    for (const Rect& r : rects)
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x)
+                px[y * 240 + x] = r.colour;
+    return px;
+}
+
+// Compares two pictures and names the first few differing pixels.
+testing::AssertionResult samePicture(const Board& board, const Picture& expected)
+{
+    if (!board.hasBitmap())
+        return testing::AssertionFailure() << "no bitmap";
+    int differing = 0;
+    std::string where;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (board.pixel(x, y) != expected[y * 240 + x] && ++differing <= 5)
+                where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    if (differing == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << differing << " pixels differ, e.g." << where;
+}
+
+std::string joinLines(const std::vector<std::string>& lines, const std::string& end)
+{
+    std::string s;
+    for (const auto& l : lines)
+        s += l + end;
+    return s;
+}
+
+// A map of 24 lines of 30 cells. Cell (2, 0) is a wall with a non-wall to
+// its right; the last "S" in reading order is at column 29 of row 22.
+const std::vector<std::string> WorkedMap = {
+    "C.X.X#.CSXc.XX  X:X# XS.:SXSS ", "X:C:.: .#.S:#..SS.C.#XSX.s# Cx", "SxC::.:XS:csCx:X.c .C.s XX#SCC",
+    "CsSxXX:sXX:Sx: CXxC..sX.:.:  s", "X.x #:. #: C :.X..::XsS.::X. #", "CSC.cXx#    .s X.X.x..CX.XS.#.",
+    "CXX. .:CCs..sxss:X..C:s.cX.cC.", "#Xc:X:cC.C:##cC:.: :.csCXX:s:.", "CxCCX:.:s.C.sXsCX. .s. CX x X.",
+    "..X.Sx.sC.##.XX.c. ..X:.:c:SC:", "# .XCxSc c.#.ccXx.X...s.#XCcc#", "s.#X:.:X.cx#XXxCcc.:xc#sc:c:#.",
+    "x. . xCX: X.:..C.:.x:. s.:. c ", "C .CCXCXC#xxX Cc:cX.:.X::X.:. ", ": .#cSsCX:X. X:XX:X:X:.xXC# :.",
+    "Xc:..:X..::c.:xc.:CX:XXXc#.cs:", "x. s# c:.:C.. CX.XX: .XX c:::X", "x..:xX:CC#C:X:.C.XC Xs:c.:cXX:",
+    "X. SX X:::XSc. Cs.:.Xc c.ccSXS", ":XXX.C. x#XX#:s:XxXc#XcXs:X::.", ":xs Xs:X.X.C::S.XsXs:..s:c:xxx",
+    ".#.:XsX:xXcx: ..XSX.c:C.c:.C:s", "s X.Xsx :. C C.CXCC ..X::CX  S", "XC :X:.X:.:: cC.C X ##.XX x.:s",
+};
+
+struct Loaded {
+    RaceState state;
+    Board board;
+    LineBuffer edit1;
+    MemoryFiles files;
+};
+
+// Loads bytes as the map "map.txt" of fresh (or given) state.
+void load(Loaded& l, const std::string& bytes)
+{
+    l.files.add("map.txt", bytes);
+    loadMap(l.state, l.board, l.edit1, "map.txt", l.files.opener());
+}
+
+std::string commandError(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const CommandError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(RaceState, StartsAllZero)
+{
+    const auto state = std::make_unique<RaceState>();
+    EXPECT_EQ(state->StartX, 0);
+    EXPECT_EQ(state->StartY, 0);
+    EXPECT_EQ(state->Rows, 0);
+    EXPECT_EQ(state->Cols, 0);
+    for (int k = 0; k < 101; ++k) {
+        EXPECT_EQ(state->PathX[k], 0);
+        EXPECT_EQ(state->PathY[k], 0);
+    }
+    int walls = 0;
+    for (int c = 0; c < 256; ++c)
+        for (int r = 0; r < 256; ++r)
+            walls += state->Map[c][r] != 0;
+    EXPECT_EQ(walls, 0);
+}
+
+TEST(RaceState, WallLookupStaysInsideTheTable)
+{
+    // The fields next to Map hold 1, so a lookup past either end of the
+    // table would find a "wall" there.
+    RaceState state;
+    state.Rows = 1;
+    state.Cols = 1;
+    state.Map[255][255] = 1;
+    state.Map[0][0] = 1;
+    EXPECT_TRUE(state.isWall(255, 255));
+    EXPECT_TRUE(state.isWall(0, 0));
+    for (auto [c, r] : {std::pair{256, 0}, std::pair{0, -1}, std::pair{-1, 255}, std::pair{0, 256},
+                        std::pair{INT32_MIN, 0}, std::pair{0, INT32_MAX}})
+        EXPECT_FALSE(state.isWall(c, r)) << c << "," << r;
+}
+
+struct ColourCase {
+    const char* name;
+    unsigned char cell;
+    Color colour;
+};
+
+class CellColour : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(CellColour, FollowsTheSymbolTable)
+{
+    EXPECT_EQ(cellColor(GetParam().cell), GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CellColour,
+                         testing::Values(ColourCase{"wall", 'X', Black}, ColourCase{"start", 'S', Aqua},
+                                         ColourCase{"C", 'C', Red}, ColourCase{"dot", '.', Green},
+                                         ColourCase{"colon", ':', Lime}, ColourCase{"space", ' ', White},
+                                         ColourCase{"lower_x", 'x', White}, ColourCase{"lower_s", 's', White},
+                                         ColourCase{"lower_c", 'c', White}, ColourCase{"hash", '#', White},
+                                         ColourCase{"nul", 0, White}, ColourCase{"byte_255", 255, White},
+                                         ColourCase{"tab", '\t', White}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PaintCell, WorkedExampleCell)
+{
+    // R = 24, L = 30, cell (2, 0): top 230, left 16, right 25, rows 230..240
+    // with 240 clipped.
+    Board board;
+    paintCell(board, 2, 0, 24, 30, Black);
+    EXPECT_TRUE(samePicture(board, rectangles({{Black, 16, 24, 230, 239}})));
+}
+
+TEST(PaintCell, ClearBoardWhitensEverything)
+{
+    Board board;
+    paintCell(board, 0, 0, 1, 1, Black);
+    clearBoard(board);
+    EXPECT_TRUE(samePicture(board, rectangles({})));
+}
+
+TEST(MapLoading, WorkedExampleMapPixelForPixel)
+{
+    for (const auto& line : WorkedMap)
+        ASSERT_EQ(line.size(), 30u);
+    Loaded l;
+    load(l, joinLines(WorkedMap, "\n"));
+    EXPECT_EQ(l.files.opens(), 2);
+    EXPECT_EQ(l.state.Rows, 24);
+    EXPECT_EQ(l.state.Cols, 30);
+    EXPECT_EQ(l.state.StartX, 29);
+    EXPECT_EQ(l.state.StartY, 22);
+    EXPECT_EQ(l.edit1.text(), WorkedMap.back());
+    for (int r = 0; r < 256; ++r)
+        for (int c = 0; c < 256; ++c) {
+            const bool wall = r < 24 && c < 30 && WorkedMap[r][c] == 'X';
+            ASSERT_EQ(l.state.Map[c][r], wall ? 1 : 0) << "cell " << c << "," << r;
+        }
+    EXPECT_TRUE(samePicture(l.board, referencePicture(WorkedMap)));
+    // Cell (2, 0) is black on rows 231..239 (row 230 belongs to the strip of
+    // row 1, painted later) and columns 16..23 (column 24 is cell (3, 0)'s).
+    for (int y = 231; y <= 239; ++y)
+        for (int x = 16; x <= 23; ++x)
+            ASSERT_EQ(l.board.pixel(x, y), Black) << x << "," << y;
+    EXPECT_EQ(l.board.pixel(24, 235), Green); // cell (3, 0) is "."
+    EXPECT_EQ(l.board.pixel(20, 230), Red);   // cell (2, 1) is "C"
+    EXPECT_EQ(l.board.pixel(24, 230), Lime);  // cell (3, 1) is ":"
+}
+
+TEST(MapLoading, RealFileWithCrLfGivesTheSamePicture)
+{
+    TempDir dir;
+    const std::string path = dir.write("map.txt", joinLines(WorkedMap, "\r\n"));
+    RaceState state;
+    Board board;
+    LineBuffer edit1;
+    loadMap(state, board, edit1, path);
+    EXPECT_EQ(state.Rows, 24);
+    EXPECT_EQ(state.Cols, 30);
+    EXPECT_EQ(state.StartX, 29);
+    EXPECT_EQ(state.StartY, 22);
+    EXPECT_EQ(state.Map[2][0], 1);
+    EXPECT_TRUE(samePicture(board, referencePicture(WorkedMap)));
+}
+
+struct Cell {
+    int c, r;
+};
+
+struct MapCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Rect> picture; // painted over white, worked out by hand
+    int rows, cols;
+    Cell start;
+    std::vector<Cell> walls;
+};
+
+std::vector<MapCase> mapCases()
+{
+    std::string lines256;
+    for (int r = 0; r < 256; ++r)
+        lines256 += r == 0 ? "C\n" : r == 255 ? "X\n" : ".\n";
+    return {
+        // R = 1: one strip over the whole height; L = 3: 80 + 1 wide.
+        {"one_line",
+         "X.S",
+         {{Black, 0, 79, 0, 239}, {Green, 80, 159, 0, 239}, {Aqua, 160, 239, 0, 239}},
+         1,
+         3,
+         {2, 0},
+         {{0, 0}}},
+        // L = 7: strips 35 wide at 0, 34, 68, 102, 137, 171, 205; each later
+        // cell covers the column its left neighbour reaches into.
+        {"one_line_overlapping_cells",
+         "X.X.X.X",
+         {{Black, 0, 33, 0, 239},
+          {Green, 34, 67, 0, 239},
+          {Black, 68, 101, 0, 239},
+          {Green, 102, 136, 0, 239},
+          {Black, 137, 170, 0, 239},
+          {Green, 171, 204, 0, 239},
+          {Black, 205, 239, 0, 239}},
+         1,
+         7,
+         {0, 0},
+         {{0, 0}, {2, 0}, {4, 0}, {6, 0}}},
+        // R = 2: row 0 at top 120, 128 rows tall (clipped); row 1 at top 0
+        // covers 120..127. Row 0 has 2 cells (0..120, 120..240), row 1 one.
+        {"ragged_rows",
+         "X.\nC\n",
+         {{Red, 0, 239, 0, 127}, {Black, 0, 119, 128, 239}, {Green, 120, 239, 128, 239}},
+         2,
+         1,
+         {0, 0},
+         {{0, 0}}},
+        // R = 3: strips 86 rows tall at 160, 80, 0.
+        {"three_ragged_rows",
+         "S\nXXXX\n..",
+         {{Green, 0, 239, 0, 85}, {Black, 0, 239, 86, 165}, {Aqua, 0, 239, 166, 239}},
+         3,
+         2,
+         {0, 0},
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+        // Last "S" in reading order: row 1, column 1. Row 0 strip 120..239,
+        // row 1 strip 0..127, cells 0..80, 80..160, 160..240.
+        {"several_starts",
+         "S.S\nSS.",
+         {{Aqua, 0, 79, 120, 239},
+          {Green, 80, 159, 120, 239},
+          {Aqua, 160, 239, 120, 239},
+          {Aqua, 0, 159, 0, 127},
+          {Green, 160, 239, 0, 127}},
+         2,
+         3,
+         {1, 1},
+         {}},
+        // R = 256: 255 div R = 0, one pixel row each at ((255 - r) * 240) div
+        // 256; row 255 alone reaches pixel row 0, row 0 alone pixel row 239.
+        {"lines_256",
+         lines256,
+         {{Green, 0, 239, 0, 239}, {Black, 0, 239, 0, 0}, {Red, 0, 239, 239, 239}},
+         256,
+         1,
+         {0, 0},
+         {{0, 255}}},
+        {"lower_case_is_plain", "xsc", {}, 1, 3, {0, 0}, {}},
+        {"other_bytes_white", std::string(" #\xff\0\t", 5), {}, 1, 5, {0, 0}, {}},
+        {"blank_lines_only", "\n\n\n", {}, 3, 0, {0, 0}, {}},
+        {"empty_file", "", {}, 0, 0, {0, 0}, {}},
+        {"last_line_empty", "X\n\n", {{Black, 0, 239, 120, 239}}, 2, 0, {0, 0}, {{0, 0}}},
+    };
+}
+
+class MapPicture : public testing::TestWithParam<MapCase> {};
+
+TEST_P(MapPicture, PaintsAndRecordsTheMap)
+{
+    const MapCase& c = GetParam();
+    Loaded l;
+    load(l, c.bytes);
+    EXPECT_EQ(l.state.Rows, c.rows);
+    EXPECT_EQ(l.state.Cols, c.cols);
+    EXPECT_EQ(l.state.StartX, c.start.c);
+    EXPECT_EQ(l.state.StartY, c.start.r);
+    int walls = 0;
+    for (int col = 0; col < 256; ++col)
+        for (int row = 0; row < 256; ++row)
+            walls += l.state.Map[col][row];
+    EXPECT_EQ(walls, static_cast<int>(c.walls.size()));
+    for (const Cell& w : c.walls)
+        EXPECT_EQ(l.state.Map[w.c][w.r], 1) << "wall " << w.c << "," << w.r;
+    EXPECT_TRUE(samePicture(l.board, rectangles(c.picture)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MapPicture, testing::ValuesIn(mapCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The state after loading "X.S" / ":X" (two openings): Rows 2, Cols 2,
+// walls (0, 0) and (1, 1), start (2, 0).
+void loadFirstMap(Loaded& l)
+{
+    load(l, "X.S\n:X\n");
+    ASSERT_EQ(l.state.Rows, 2);
+    ASSERT_EQ(l.state.Cols, 2);
+}
+
+void expectFirstMapState(const RaceState& s, int rows)
+{
+    EXPECT_EQ(s.Rows, rows);
+    EXPECT_EQ(s.Cols, 2);
+    EXPECT_EQ(s.StartX, 2);
+    EXPECT_EQ(s.StartY, 0);
+    EXPECT_EQ(s.Map[0][0], 1);
+    EXPECT_EQ(s.Map[1][1], 1);
+    EXPECT_EQ(s.Map[0][1], 0);
+    EXPECT_EQ(s.Map[2][0], 0);
+}
+
+TEST(MapLoading, EmptyFileWhitensAndKeepsMapColsAndStart)
+{
+    Loaded l;
+    loadFirstMap(l);
+    l.state.StartX = 7;
+    l.state.StartY = 9;
+    load(l, "");
+    EXPECT_EQ(l.state.Rows, 0);
+    EXPECT_EQ(l.state.Cols, 2);
+    EXPECT_EQ(l.state.StartX, 7);
+    EXPECT_EQ(l.state.StartY, 9);
+    EXPECT_EQ(l.state.Map[0][0], 1);
+    EXPECT_TRUE(samePicture(l.board, rectangles({})));
+}
+
+TEST(MapLoading, BlankLinesOnlyKeepMapAndPaintNothing)
+{
+    Loaded l;
+    loadFirstMap(l);
+    load(l, "\r\n\n\n\n");
+    EXPECT_EQ(l.state.Rows, 4);
+    EXPECT_EQ(l.state.Cols, 0);
+    EXPECT_EQ(l.state.StartX, 2);
+    EXPECT_EQ(l.state.Map[0][0], 1);
+    EXPECT_EQ(l.state.Map[1][1], 1);
+    EXPECT_TRUE(samePicture(l.board, rectangles({})));
+}
+
+TEST(MapLoading, SmallerMapKeepsTheWallsOutsideItsLines)
+{
+    Loaded l;
+    load(l, joinLines(std::vector<std::string>(20, std::string(20, 'X')), "\n"));
+    load(l, joinLines(std::vector<std::string>(10, std::string(10, '.')), "\n"));
+    EXPECT_EQ(l.state.Rows, 10);
+    EXPECT_EQ(l.state.Cols, 10);
+    for (int c = 0; c < 20; ++c)
+        for (int r = 0; r < 20; ++r)
+            ASSERT_EQ(l.state.Map[c][r], c < 10 && r < 10 ? 0 : 1) << c << "," << r;
+    EXPECT_TRUE(samePicture(l.board, rectangles({{Green, 0, 239, 0, 239}})));
+
+    // From start (0, 0): (5, 5), (15, 5) is an old wall, so the car stops
+    // there and the next move of (1, 0) gives (16, 5), not (26, 5).
+    MoveLines moves;
+    l.files.add("track.txt", "5, 5\n5, -5\n1, 0\n");
+    replayTrack(l.state, l.board, l.edit1, moves, "track.txt", l.files.opener());
+    EXPECT_EQ(moves.lines, (std::vector<std::string>{"5 , 5", "15 , 5", "16 , 5"}));
+}
+
+struct LimitCase {
+    const char* name;
+    std::string bytes;
+    bool fits;
+};
+
+std::vector<LimitCase> limitCases()
+{
+    const std::string full = std::string(255, '.') + "X";
+    return {
+        {"lines_256", joinLines(std::vector<std::string>(256, "X"), "\n"), true},
+        {"lines_256_unterminated", joinLines(std::vector<std::string>(255, "X"), "\n") + "X", true},
+        {"lines_257", joinLines(std::vector<std::string>(257, "XS"), "\n"), false},
+        {"lines_257_last_unterminated", joinLines(std::vector<std::string>(256, "X"), "\n") + "X", false},
+        {"lines_257_last_empty", joinLines(std::vector<std::string>(256, "X"), "\n") + "\n", false},
+        {"bytes_256", "X\n" + std::string(256, ':') + "\nX\n", true},
+        {"bytes_257", "XS\n" + std::string(257, 'X') + "\nX\n", false},
+        {"bytes_257_last_line", "X\n" + std::string(257, ':'), false},
+        {"endless_line", std::string(10 << 20, 'X'), false},
+        {"full_256_by_256_crlf", joinLines(std::vector<std::string>(256, full), "\r\n"), true},
+    };
+}
+
+class MapLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(MapLimit, RefusesOnlyMapsBeyond256By256BeforeTheStateChanges)
+{
+    const LimitCase& c = GetParam();
+    Loaded l;
+    loadFirstMap(l);
+    const std::string error = commandError([&] { load(l, c.bytes); });
+    if (c.fits) {
+        EXPECT_EQ(error, "(no error)");
+        return;
+    }
+    EXPECT_EQ(error, TooLarge);
+    EXPECT_EQ(l.files.opens(), 3) << "refused in the count pass (first map: 2 openings, then 1)";
+    expectFirstMapState(l.state, 2);
+    EXPECT_TRUE(samePicture(l.board, rectangles({}))) << "whitened before the count";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MapLimit, testing::ValuesIn(limitCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapLoading, FullMapFills256By256)
+{
+    Loaded l;
+    load(l, joinLines(std::vector<std::string>(256, std::string(255, '.') + "X"), "\r\n"));
+    EXPECT_EQ(l.state.Rows, 256);
+    EXPECT_EQ(l.state.Cols, 256);
+    EXPECT_EQ(l.state.Map[255][255], 1);
+    EXPECT_EQ(l.state.Map[255][0], 1);
+    EXPECT_EQ(l.state.Map[254][255], 0);
+    // L = 256: 240 div 256 = 0, so each cell is one column at (i * 240) div
+    // 256; column 239 is reached by cells 255 and 254 (254 * 240 / 256 =
+    // 238.1 -> 238, 255 * 240 / 256 = 239.06 -> 239), the wall last.
+    for (int y = 0; y < 240; ++y) {
+        ASSERT_EQ(l.board.pixel(239, y), Black) << y;
+        ASSERT_EQ(l.board.pixel(238, y), Green) << y;
+    }
+}
+
+TEST(MapLoading, FailingFirstOpenKeepsRows)
+{
+    Loaded l;
+    loadFirstMap(l);
+    l.files.failOpen(3, InOutError::FileNotFound); // the new load's first opening
+    EXPECT_EQ(commandError([&] { load(l, "X\nX\nX\n"); }), "File not found");
+    expectFirstMapState(l.state, 2);
+    EXPECT_TRUE(samePicture(l.board, rectangles({})));
+}
+
+TEST(MapLoading, FailingSecondOpenLeavesTheNewRows)
+{
+    Loaded l;
+    loadFirstMap(l);
+    l.files.failOpen(4, InOutError::AccessDenied); // the new load's second opening
+    EXPECT_EQ(commandError([&] { load(l, "X\nX\nX\n"); }), "File access denied");
+    expectFirstMapState(l.state, 3);
+    EXPECT_TRUE(samePicture(l.board, rectangles({})));
+}
+
+TEST(MapLoading, MissingRealFileReportsFileNotFound)
+{
+    TempDir dir;
+    RaceState state;
+    Board board;
+    LineBuffer edit1;
+    state.Rows = 5;
+    EXPECT_EQ(commandError([&] { loadMap(state, board, edit1, (dir.path() / "none.txt").string()); }),
+              "File not found");
+    EXPECT_EQ(state.Rows, 5);
+    EXPECT_TRUE(samePicture(board, rectangles({})));
+}
+
+} // namespace
