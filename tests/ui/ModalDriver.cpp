@@ -1,0 +1,120 @@
+#include "ModalDriver.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+constexpr qint64 StepTimeoutMs = 5000;
+const char* const SeenProperty = "modalDriverSeen";
+} // namespace
+
+ModalDriver::ModalDriver(std::vector<Step> steps) : steps_(std::move(steps))
+{
+    clock_.start();
+    connect(&timer_, &QTimer::timeout, this, &ModalDriver::poll);
+    timer_.start(10);
+}
+
+void ModalDriver::poll()
+{
+    // The file dialog's completer may pop up late, even behind a later
+    // dialog; a user would dismiss it, and so does the driver.
+    closeCompleterPopups();
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!modal || !modal->isVisible())
+        return;
+    if (modal->property(SeenProperty).toBool()) {
+        if (modal == current_ && clock_.elapsed() - currentSince_ > StepTimeoutMs) {
+            unexpected_
+                << QStringLiteral("left open: %1").arg(QString::fromLatin1(modal->metaObject()->className()));
+            modal->reject();
+        }
+        return;
+    }
+    modal->setProperty(SeenProperty, true);
+    connect(
+        modal, &QDialog::finished, modal, [modal] { modal->setProperty(SeenProperty, false); },
+        Qt::SingleShotConnection);
+    current_ = modal;
+    currentSince_ = clock_.elapsed();
+    if (next_ >= static_cast<int>(steps_.size())) {
+        QString text;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            text = box->text();
+        unexpected_ << QStringLiteral("%1: %2").arg(QString::fromLatin1(modal->metaObject()->className()),
+                                                    text);
+        modal->reject();
+        return;
+    }
+    shownAt_.push_back(currentSince_);
+    steps_[next_++](modal);
+}
+
+void closeCompleterPopups()
+{
+    while (auto* popup = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget()))
+        popup->hide();
+}
+
+namespace steps {
+
+ModalDriver::Step typeFileName(const QString& path)
+{
+    return [path](QDialog* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(dialog, "expected the file dialog");
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, path);
+        if (edit->completer() && edit->completer()->popup()->isVisible())
+            edit->completer()->popup()->hide();
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+ModalDriver::Step inspectFileDialog(std::function<void(QDialog*)> inspect)
+{
+    return [inspect](QDialog* modal) {
+        inspect(modal);
+        cancelFileDialog()(modal);
+    };
+}
+
+ModalDriver::Step cancelFileDialog()
+{
+    return [](QDialog* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(dialog, "expected the file dialog");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    };
+}
+
+ModalDriver::Step readErrorBox(ErrorBoxSeen* seen)
+{
+    return [seen](QDialog* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY2(box, "expected the error box");
+        seen->caption = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->textFormat = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            seen->labelFormat = label->textFormat();
+        seen->buttonCount = static_cast<int>(box->buttons().size());
+        seen->okOnly = box->buttons().size() == 1 && box->button(QMessageBox::Ok) != nullptr;
+        QVERIFY(box->button(QMessageBox::Ok));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    };
+}
+
+} // namespace steps

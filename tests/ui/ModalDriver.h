@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QDialog;
+
+// Answers, in order, the modal dialogs that appear while a test clicks a
+// button: each step gets the next modal dialog that shows up and must close
+// it. A modal dialog beyond the steps is rejected and recorded, and one that
+// a step leaves open for more than a few seconds is rejected too, so a test
+// never hangs on a dialog.
+class ModalDriver : public QObject {
+public:
+    using Step = std::function<void(QDialog* modal)>;
+
+    explicit ModalDriver(std::vector<Step> steps);
+
+    // Stops answering dialogs.
+    void stop() { timer_.stop(); }
+    // Steps that have been given their dialog.
+    int stepsRun() const { return next_; }
+    // Milliseconds since the driver was made at which step i got its dialog.
+    qint64 shownAt(int step) const { return shownAt_.at(step); }
+    // Descriptions (class and text) of dialogs that no step expected.
+    const QStringList& unexpected() const { return unexpected_; }
+
+private:
+    void poll();
+
+    std::vector<Step> steps_;
+    std::vector<qint64> shownAt_;
+    int next_ = 0;
+    QStringList unexpected_;
+    QDialog* current_ = nullptr;
+    qint64 currentSince_ = 0;
+    QElapsedTimer clock_;
+    QTimer timer_;
+};
+
+// What an error box showed.
+struct ErrorBoxSeen {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    int buttonCount = 0;
+    bool okOnly = false;
+};
+
+// Hides the file dialog's completer popups, which hold the mouse.
+void closeCompleterPopups();
+
+// Steps for the usual dialogs.
+namespace steps {
+
+// Types path into the file dialog's file name field and presses Return.
+ModalDriver::Step typeFileName(const QString& path);
+// Clicks the file dialog's Cancel button.
+ModalDriver::Step cancelFileDialog();
+// Hands the file dialog to inspect, then clicks Cancel.
+ModalDriver::Step inspectFileDialog(std::function<void(QDialog*)> inspect);
+// Records the error box into seen, then clicks its OK button.
+ModalDriver::Step readErrorBox(ErrorBoxSeen* seen);
+
+} // namespace steps

@@ -1,0 +1,447 @@
+#include "TForm1.h"
+#include "BoardView.h"
+#include "Color.h"
+#include "Fixtures.h"
+#include "ModalDriver.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+
+using ui::TForm1;
+
+namespace {
+
+const QRect BoardArea(136, 7, 240, 240);
+
+QRgb toRgb(race::Color c)
+{
+    return qRgb(race::redOf(c), race::greenOf(c), race::blueOf(c));
+}
+
+QStringList listLines(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+} // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    // The window's picture at Image1's place.
+    QImage boardArea() const { return form->grab(BoardArea).toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // Clicks button with the given steps answering its modal dialogs; fails
+    // the test when a step is left over or an unexpected dialog appears.
+    bool click(QPushButton* button, std::vector<ModalDriver::Step> stepList, ModalDriver** keep = nullptr)
+    {
+        const int expected = static_cast<int>(stepList.size());
+        auto driver = std::make_unique<ModalDriver>(std::move(stepList));
+        closeCompleterPopups();
+        QTest::mouseClick(button, Qt::LeftButton);
+        driver->stop();
+        const bool ok = driver->stepsRun() == expected && driver->unexpected().isEmpty();
+        if (!ok)
+            qWarning() << "steps run" << driver->stepsRun() << "of" << expected << "unexpected"
+                       << driver->unexpected();
+        if (keep)
+            *keep = driver.release();
+        return ok;
+    }
+
+    // Loads path through Button1 and its dialog; no error box may show.
+    bool loadMapThroughDialog(const QString& path)
+    {
+        return click(form->Button1, {steps::typeFileName(path)});
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        dir.reset();
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("Image1") << "Image1" << QRect(136, 7, 240, 240) << "" << true;
+        QTest::newRow("Button1") << "Button1" << QRect(24, 8, 75, 25) << "Načíst mapu" << true;
+        QTest::newRow("Edit1") << "Edit1" << QRect(152, 264, 9, 21) << "Edit1" << false;
+        QTest::newRow("Button3") << "Button3" << QRect(24, 72, 75, 25) << "Konec" << true;
+        QTest::newRow("Button4") << "Button4" << QRect(24, 40, 75, 25) << "Načíst trať" << true;
+        QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 104, 121, 145) << "" << true;
+    }
+
+    void layout()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, visible);
+        const std::map<QString, QWidget*> controls = {
+            {"Image1", form->Image1},   {"Button1", form->Button1}, {"Edit1", form->Edit1},
+            {"Button3", form->Button3}, {"Button4", form->Button4}, {"ListBox1", form->ListBox1}};
+        QWidget* widget = controls.at(control);
+        QCOMPARE(widget->parentWidget(), form.get());
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->isVisible(), visible);
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), caption);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            QCOMPARE(edit->text(), caption);
+        if (visible)
+            QVERIFY2(form->rect().contains(geometry), "the client area holds every visible control");
+    }
+
+    void window()
+    {
+        QCOMPARE(form->windowTitle(), QString("Auto - automobil"));
+        // The offscreen platform draws a frame of its own, as a window
+        // manager would: the outer size is 401 x 280 with the client inside.
+        const QMargins frame = form->windowHandle()->frameMargins();
+        QCOMPARE(form->frameGeometry(), QRect(200, 140, 401, 280));
+        QCOMPARE(form->size(), QSize(401 - frame.left() - frame.right(), 280 - frame.top() - frame.bottom()));
+        QCOMPARE(form->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(form->font().pointSize(), 8);
+        QCOMPARE(form->font().styleHint(), QFont::SansSerif);
+        QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+        QVERIFY(!form->ListBox1->isSortingEnabled());
+        QCOMPARE(form->ListBox1->accessibleName(), QString("Seznam tahů"));
+        QCOMPARE(form->Image1->accessibleName(), QString("Mapa"));
+        QVERIFY(form->OpenDialog1.dialog()->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(form->OpenDialog1.dialog()->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(form->OpenDialog1.dialog()->nameFilters(), QStringList{"All Files (*)"});
+    }
+
+    void tabOrder()
+    {
+        // The focus chain as laid out, the hidden Edit1 included ...
+        QList<QWidget*> chain;
+        const QList<QWidget*> ours = {form->Button1, form->Edit1, form->Button3, form->Button4,
+                                      form->ListBox1};
+        QWidget* w = form->Button1;
+        do {
+            if (ours.contains(w))
+                chain << w;
+            w = w->nextInFocusChain();
+        } while (w != form->Button1);
+        QCOMPARE(chain, ours);
+        // ... and as the Tab key walks it, which skips the hidden field.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Button1->setFocus();
+        const QList<QWidget*> walk = {form->Button3, form->Button4, form->ListBox1, form->Button1};
+        for (QWidget* expected : walk) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+    }
+
+    void initialState()
+    {
+        const race::RaceState& s = form->state();
+        QCOMPARE(s.StartX, 0);
+        QCOMPARE(s.StartY, 0);
+        QCOMPARE(s.Rows, 0);
+        QCOMPARE(s.Cols, 0);
+        for (int i = 0; i < race::RaceState::PathSize; ++i)
+            QVERIFY(s.PathX[i] == 0 && s.PathY[i] == 0);
+        for (const auto& column : s.Map)
+            for (std::int32_t cell : column)
+                QCOMPARE(cell, 0);
+        QCOMPARE(form->ListBox1->count(), 0);
+        QVERIFY(!form->board().hasBitmap());
+    }
+
+    void boardBeforeDrawing()
+    {
+        const QRgb background = form->palette().color(QPalette::Window).rgb();
+        QVERIFY(background != qRgb(255, 255, 255));
+        const QImage area = boardArea();
+        QCOMPARE(area.size(), QSize(240, 240));
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 240; ++x)
+                QCOMPARE(area.pixel(x, y), background);
+    }
+
+    void boardAfterMapLoad()
+    {
+        QVERIFY(loadMapThroughDialog(writeFile("two.map", fixtures::twoLineMap())));
+        QCOMPARE(form->state().Rows, 2);
+        QCOMPARE(form->state().Cols, 3);
+        QCOMPARE(form->state().StartX, 0);
+        QCOMPARE(form->state().StartY, 1);
+        QCOMPARE(form->state().Map[0][0], 1);
+        const QImage area = boardArea();
+        const race::Board& board = form->board();
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 240; ++x)
+                QCOMPARE(area.pixel(x, y), toRgb(board.pixel(x, y)));
+        // Probes worked out by hand (see fixtures::twoLineMap).
+        struct Probe {
+            int x, y;
+            QRgb colour;
+        };
+        const QRgb aqua = qRgb(0, 255, 255), red = qRgb(255, 0, 0), lime = qRgb(0, 255, 0),
+                   black = qRgb(0, 0, 0), green = qRgb(0, 128, 0);
+        const Probe probes[] = {{0, 0, aqua},      {79, 127, aqua},  {80, 127, red},  {159, 0, red},
+                                {160, 0, lime},    {239, 127, lime}, {0, 128, black}, {119, 239, black},
+                                {120, 128, green}, {239, 239, green}};
+        for (const Probe& p : probes)
+            QVERIFY2(area.pixel(p.x, p.y) == p.colour, qPrintable(QString("pixel %1,%2").arg(p.x).arg(p.y)));
+    }
+
+    void replayWorkedExample()
+    {
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
+        QVERIFY(
+            click(form->Button4, {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        QCOMPARE(listLines(form->ListBox1), QStringList{"5 , 21"});
+        QCOMPARE(form->ListBox1->visualItemRect(form->ListBox1->item(0)).height(), 13);
+        const QImage area = boardArea();
+        const QRgb yellow = qRgb(255, 255, 0), white = qRgb(255, 255, 255), aqua = qRgb(0, 255, 255);
+        for (int y = 20; y <= 30; ++y)
+            for (int x = 40; x <= 48; ++x)
+                QCOMPARE(area.pixel(x, y), yellow);
+        QCOMPARE(area.pixel(39, 25), white);
+        QCOMPARE(area.pixel(49, 25), white);
+        QCOMPARE(area.pixel(44, 19), white);
+        QCOMPARE(area.pixel(44, 31), white);
+        // The start cell (2, 1): top 220, columns 16..24, rows 220..230.
+        // Row 2, painted later, covers pixel row 220 and cell 3 (from
+        // column 24) the strip's last column.
+        QCOMPARE(area.pixel(16, 221), aqua);
+        QCOMPARE(area.pixel(23, 230), aqua);
+        QCOMPARE(area.pixel(24, 225), white);
+        QCOMPARE(area.pixel(20, 220), white);
+    }
+
+    void replayTwiceAppendsSecondCopy()
+    {
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
+        const QString track = writeFile("two.trk", "3 , 2\n0 , 0\n");
+        QVERIFY(click(form->Button4, {steps::typeFileName(track)}));
+        QVERIFY(click(form->Button4, {steps::typeFileName(track)}));
+        // (2,1) +(3,2) -> (5,3); +(3,2) again -> (8,5): listed as 24 - 5 = 19.
+        QCOMPARE(listLines(form->ListBox1), (QStringList{"5 , 21", "8 , 19", "5 , 21", "8 , 19"}));
+    }
+
+    void trackDialogOpensOnMapName()
+    {
+        const QString map = writeFile("24x30.map", fixtures::map24x30());
+        QVERIFY(loadMapThroughDialog(map));
+        QString selected, typed, directory;
+        QVERIFY(click(form->Button4, {steps::inspectFileDialog([&](QDialog* modal) {
+                          auto* dialog = qobject_cast<QFileDialog*>(modal);
+                          selected = dialog->selectedFiles().value(0);
+                          typed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+                          directory = dialog->directory().absolutePath();
+                      })}));
+        QCOMPARE(selected, map);
+        QCOMPARE(typed, QString("24x30.map"));
+        QCOMPARE(directory, QDir(dir->path()).absolutePath());
+        QCOMPARE(form->ListBox1->count(), 0);
+    }
+
+    void cancelChangesNothing_data()
+    {
+        QTest::addColumn<bool>("trackButton");
+        QTest::newRow("Načíst mapu") << false;
+        QTest::newRow("Načíst trať") << true;
+    }
+
+    void cancelChangesNothing()
+    {
+        QFETCH(bool, trackButton);
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
+        QVERIFY(
+            click(form->Button4, {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        const auto before = std::make_unique<race::RaceState>(form->state());
+        const std::vector<race::Color> pixels = form->board().pixels();
+        const QStringList lines = listLines(form->ListBox1);
+        const std::string edit1 = form->edit1Text().text();
+        const QString fileName = form->OpenDialog1.fileName();
+
+        QVERIFY(click(trackButton ? form->Button4 : form->Button1, {steps::cancelFileDialog()}));
+
+        QVERIFY(std::memcmp(before.get(), &form->state(), sizeof(race::RaceState)) == 0);
+        QVERIFY(form->board().pixels() == pixels);
+        QCOMPARE(listLines(form->ListBox1), lines);
+        QCOMPARE(form->edit1Text().text(), edit1);
+        QCOMPARE(form->OpenDialog1.fileName(), fileName);
+    }
+
+    void errorBox_data()
+    {
+        QTest::addColumn<QByteArray>("map");     // loaded first when not empty
+        QTest::addColumn<bool>("trackButton");   // else Načíst mapu
+        QTest::addColumn<QString>("file");       // "missing", "fifo", an absolute path or a new file's name
+        QTest::addColumn<QByteArray>("content"); // of the new file
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+
+        const QByteArray map = fixtures::map24x30();
+        QTest::newRow("missing map") << QByteArray() << false << "missing" << QByteArray()
+                                     << "File not found." << QStringList{};
+        QTest::newRow("missing track")
+            << map << true << "missing" << QByteArray() << "File not found." << QStringList{};
+        QTest::newRow("replay before any map") << QByteArray() << true << "t.trk" << QByteArray("1 , 1\n")
+                                               << "Division by zero." << QStringList{};
+        QTest::newRow("bad line after good ones")
+            << map << true << "t.trk" << QByteArray("3 , 2\n0 , 0\n1 , x\n4 , 4\n")
+            << "'x' is not a valid integer value." << QStringList{"5 , 21", "8 , 19"};
+        QTest::newRow("markup field") << map << true << "t.trk" << QByteArray("<b>x</b> , 1\n")
+                                      << "'<b>x</b>' is not a valid integer value." << QStringList{};
+        QTest::newRow("300-character field")
+            << map << true << "t.trk" << QByteArray(300, '7') + " , 1\n"
+            << "'" + QString(200, u'7') + "…' is not a valid integer value." << QStringList{};
+        QTest::newRow("FIFO as map") << QByteArray() << false << "fifo" << QByteArray()
+                                     << "File access denied." << QStringList{};
+        QTest::newRow("FIFO as track")
+            << map << true << "fifo" << QByteArray() << "File access denied." << QStringList{};
+        QTest::newRow("/dev/zero as map")
+            << QByteArray() << false << "/dev/zero" << QByteArray() << "File access denied." << QStringList{};
+        QTest::newRow("/dev/zero as track")
+            << map << true << "/dev/zero" << QByteArray() << "File access denied." << QStringList{};
+    }
+
+    void errorBox()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(bool, trackButton);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+
+        if (!map.isEmpty())
+            QVERIFY(loadMapThroughDialog(writeFile("24x30.map", map)));
+        QString path;
+        if (file == "missing") {
+            path = dir->filePath("missing.txt");
+        } else if (file == "fifo") {
+            path = dir->filePath("fifo");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (file.startsWith('/')) {
+            path = file;
+        } else {
+            path = writeFile(file, content);
+        }
+
+        ErrorBoxSeen seen;
+        ModalDriver* driver = nullptr;
+        QVERIFY(click(trackButton ? form->Button4 : form->Button1,
+                      {steps::typeFileName(path), steps::readErrorBox(&seen)}, &driver));
+        const std::unique_ptr<ModalDriver> owned(driver);
+        QCOMPARE(seen.text, text);
+        // The test program's file is "UiWindow.Test": up to the first "."
+        // with every letter after the first in lower case.
+        QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QString("UiWindow.Test"));
+        QCOMPARE(seen.caption, QString("Uiwindow"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY(seen.okOnly);
+        QCOMPARE(seen.textFormat, Qt::PlainText);
+        QCOMPARE(seen.labelFormat, Qt::PlainText);
+        QVERIFY2(owned->shownAt(1) - owned->shownAt(0) < 2000, "the error box comes at once");
+        QCOMPARE(listLines(form->ListBox1), lines);
+        if (map.isEmpty() && trackButton) {
+            // The replay's first pen colour created the white bitmap.
+            const QImage area = boardArea();
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 240; ++x)
+                    QCOMPARE(area.pixel(x, y), qRgb(255, 255, 255));
+        }
+        // The program goes on: the window still loads a map afterwards.
+        QVERIFY(loadMapThroughDialog(writeFile("after.map", fixtures::twoLineMap())));
+        QCOMPARE(form->state().Rows, 2);
+    }
+
+    void directoryIsRefused_data()
+    {
+        QTest::addColumn<bool>("track");
+        QTest::newRow("map") << false;
+        QTest::newRow("track") << true;
+    }
+
+    // Qt's dialog opens a typed directory instead of returning it, so a
+    // directory reaches the commands only by path.
+    void directoryIsRefused()
+    {
+        QFETCH(bool, track);
+        ErrorBoxSeen seen;
+        ModalDriver driver({steps::readErrorBox(&seen)});
+        if (track)
+            form->replayTrackFile(dir->path());
+        else
+            form->loadMapFile(dir->path());
+        QCOMPARE(driver.stepsRun(), 1);
+        QVERIFY(driver.unexpected().isEmpty());
+        QCOMPARE(seen.text, QString("File access denied."));
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Konec") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void closing()
+    {
+        QFETCH(bool, closeBox);
+        ModalDriver driver({});
+        if (closeBox)
+            QVERIFY(form->windowHandle()->close());
+        else
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QVERIFY(form->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QTest::qWait(50);
+        QVERIFY2(driver.unexpected().isEmpty(), "no question is asked");
+    }
+};
+
+QTEST_MAIN(TForm1Test)
+#include "TForm1Test.moc"
