@@ -1,0 +1,33 @@
+#include "Invariants.h"
+
+#include <algorithm>
+
+namespace fuzzref {
+
+bool onlyColors(const race::Board& board, std::initializer_list<race::Color> colors)
+{
+    // Boards are painted in runs of one colour: look up only where it changes.
+    race::Color accepted = *colors.begin();
+    for (const race::Color c : board.pixels()) {
+        if (c == accepted)
+            continue;
+        if (std::find(colors.begin(), colors.end(), c) == colors.end())
+            return false;
+        accepted = c;
+    }
+    return true;
+}
+
+bool wallsMatch(const race::RaceState& state, const std::vector<std::string>& lines)
+{
+    for (std::size_t col = 0; col < 256; ++col) {
+        for (std::size_t row = 0; row < 256; ++row) {
+            const bool wall = row < lines.size() && col < lines[row].size() && lines[row][col] == 'X';
+            if (state.Map[col][row] != (wall ? 1 : 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace fuzzref

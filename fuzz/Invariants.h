@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Board.h"
+#include "Color.h"
+#include "RaceState.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// Whole-table checks of the fuzz targets. They are compiled without coverage
+// feedback, so that scanning the board and the map does not steer the fuzzer.
+namespace fuzzref {
+
+// Every pixel of the board is one of colors, which is not empty (true for a
+// board without bitmap).
+bool onlyColors(const race::Board& board, std::initializer_list<race::Color> colors);
+
+// Map[col][row] is 1 exactly where row < lines.size(), col < lines[row].size()
+// and lines[row][col] is "X"; 0 everywhere else.
+bool wallsMatch(const race::RaceState& state, const std::vector<std::string>& lines);
+
+} // namespace fuzzref

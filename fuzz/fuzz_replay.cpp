@@ -1,0 +1,207 @@
+// A map and a track together: the input up to its first NUL byte is the map
+// file and the rest the track file (without a NUL, the same bytes serve as
+// both). The map is loaded, the track replayed on an in-memory board and
+// move list, and the list compared with the replay worked out from the rules:
+// every line "<x> , <Rows - y>", one per move, none after the failure that
+// ends a replay, and the tables written only within entries 1 to 100.
+#include "Board.h"
+#include "Color.h"
+#include "CommandError.h"
+#include "FuzzCheck.h"
+#include "Invariants.h"
+#include "LineBuffer.h"
+#include "MapLoader.h"
+#include "RaceState.h"
+#include "ReferenceInteger.h"
+#include "ReferenceLines.h"
+#include "TextFile.h"
+#include "TrackReplay.h"
+#include "VectorMoveList.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t Untouched = 0x5A5A5A5A;
+constexpr std::string_view InvalidSuffix = "' is not a valid integer value";
+
+std::int32_t wrapAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// "-?[0-9]+ , -?[0-9]+"
+bool isListLine(const std::string& line)
+{
+    std::size_t i = 0;
+    const auto number = [&] {
+        if (i < line.size() && line[i] == '-')
+            ++i;
+        const std::size_t first = i;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+            ++i;
+        return i > first;
+    };
+    if (!number() || line.compare(i, 3, " , ") != 0)
+        return false;
+    i += 3;
+    return number() && i == line.size();
+}
+
+struct ExpectedReplay {
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> pathX; // entries from 1 on
+    std::vector<std::int32_t> pathY;
+    enum class Failure { None, BadField, NoMapSize, TooLong } failure = Failure::None;
+    std::string badField;
+};
+
+// The two fields of a track line: "," switches to dropping, a space to
+// gathering the second field; other characters go to the first field until
+// either has been seen.
+void splitFields(const std::string& line, std::string& a, std::string& b)
+{
+    int mode = 0;
+    for (const char c : line) {
+        if (c == ',')
+            mode = 1;
+        else if (c == ' ')
+            mode = 2;
+        else if (mode == 0)
+            a += c;
+        else if (mode == 2)
+            b += c;
+    }
+}
+
+ExpectedReplay expectReplay(const race::RaceState& s, std::string_view track)
+{
+    ExpectedReplay out;
+    std::int32_t x = s.StartX;
+    std::int32_t y = s.StartY;
+    std::int32_t vx = 0;
+    std::int32_t vy = 0;
+    out.pathX.push_back(x);
+    out.pathY.push_back(y);
+    for (const std::string& line : fuzzref::referenceLines(track)) {
+        if (out.lines.size() == 99) {
+            out.failure = ExpectedReplay::Failure::TooLong;
+            return out;
+        }
+        std::string a;
+        std::string b;
+        splitFields(line, a, b);
+        const auto ax = fuzzref::referenceInteger(a);
+        if (!ax) {
+            out.failure = ExpectedReplay::Failure::BadField;
+            out.badField = a;
+            return out;
+        }
+        const auto ay = fuzzref::referenceInteger(b);
+        if (!ay) {
+            out.failure = ExpectedReplay::Failure::BadField;
+            out.badField = b;
+            return out;
+        }
+        vx = wrapAdd(vx, *ax);
+        vy = wrapAdd(vy, *ay);
+        x = wrapAdd(x, vx);
+        y = wrapAdd(y, vy);
+        out.pathX.push_back(x);
+        out.pathY.push_back(y);
+        if (s.Rows == 0 || s.Cols == 0) {
+            out.failure = ExpectedReplay::Failure::NoMapSize;
+            return out;
+        }
+        const auto rowsMinusY = static_cast<std::int64_t>(s.Rows) - y;
+        const auto listed = static_cast<std::int32_t>(static_cast<std::uint32_t>(rowsMinusY));
+        out.lines.push_back(std::to_string(x) + " , " + std::to_string(listed));
+        if (x >= 0 && x < 256 && y >= 0 && y < 256 && s.Map[x][y] == 1) {
+            vx = 0;
+            vy = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t nul = input.find('\0');
+    const std::string map(nul == std::string_view::npos ? input : input.substr(0, nul));
+    const std::string track(nul == std::string_view::npos ? input : input.substr(nul + 1));
+
+    auto state = std::make_unique<race::RaceState>();
+    race::Board board;
+    race::LineBuffer edit1;
+    fuzzref::VectorMoveList moves;
+    const race::FileOpener openFile = [&](const std::string& path) {
+        FUZZ_CHECK(path == "map.txt" || path == "track.txt");
+        return race::TextFile::fromBytes(path == "map.txt" ? map : track);
+    };
+
+    try {
+        race::loadMap(*state, board, edit1, "map.txt", openFile);
+    } catch (const race::CommandError& e) {
+        FUZZ_CHECK(std::string(e.what()) == race::MapTooLargeMessage);
+    }
+
+    // Entry 0 and the fields around the tables must survive the replay.
+    state->PathX[0] = Untouched;
+    state->PathY[0] = Untouched;
+    auto before = std::make_unique<race::RaceState>(*state);
+
+    std::optional<std::string> error;
+    try {
+        race::replayTrack(*state, board, edit1, moves, "track.txt", openFile);
+    } catch (const race::CommandError& e) {
+        error = e.what();
+    }
+
+    FUZZ_CHECK(state->PathX[0] == Untouched && state->PathY[0] == Untouched);
+    FUZZ_CHECK(state->StartX == before->StartX && state->StartY == before->StartY);
+    FUZZ_CHECK(state->Rows == before->Rows && state->Cols == before->Cols);
+    FUZZ_CHECK(std::memcmp(state->Map, before->Map, sizeof state->Map) == 0);
+
+    for (const std::string& line : moves.lines)
+        FUZZ_CHECK(isListLine(line));
+
+    const ExpectedReplay expected = expectReplay(*before, track);
+    FUZZ_CHECK(moves.lines == expected.lines);
+    for (std::size_t k = 0; k < expected.pathX.size(); ++k) {
+        FUZZ_CHECK(state->PathX[k + 1] == expected.pathX[k]);
+        FUZZ_CHECK(state->PathY[k + 1] == expected.pathY[k]);
+    }
+    for (std::size_t k = expected.pathX.size() + 1; k < race::RaceState::PathSize; ++k)
+        FUZZ_CHECK(state->PathX[k] == before->PathX[k] && state->PathY[k] == before->PathY[k]);
+
+    switch (expected.failure) {
+    case ExpectedReplay::Failure::None: FUZZ_CHECK(!error); break;
+    case ExpectedReplay::Failure::TooLong: FUZZ_CHECK(error && *error == race::TrackTooLongMessage); break;
+    case ExpectedReplay::Failure::NoMapSize: FUZZ_CHECK(error && *error == "Division by zero"); break;
+    case ExpectedReplay::Failure::BadField: {
+        FUZZ_CHECK(error && error->starts_with('\''));
+        const std::string_view field = expected.badField;
+        const bool plain = field.size() <= 200 && field.find('\0') == std::string_view::npos &&
+                           std::all_of(field.begin(), field.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (plain)
+            FUZZ_CHECK(*error == "'" + expected.badField + std::string(InvalidSuffix));
+        break;
+    }
+    }
+
+    FUZZ_CHECK(fuzzref::onlyColors(board, {race::clWhite, race::clBlack, race::clAqua, race::clRed,
+                                           race::clGreen, race::clLime, race::clYellow}));
+    return 0;
+}

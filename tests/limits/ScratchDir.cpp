@@ -1,0 +1,51 @@
+#include "ScratchDir.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+ScratchDir::ScratchDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "auto-limits-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a scratch directory under " + pattern);
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::file(std::string_view name) const
+{
+    return path_ + "/" + std::string(name);
+}
+
+std::string ScratchDir::write(std::string_view name, std::string_view bytes) const
+{
+    return writeRepeated(name, bytes, '\0', 0);
+}
+
+std::string ScratchDir::writeRepeated(std::string_view name, std::string_view prefix, char byte,
+                                      std::uint64_t count) const
+{
+    const std::string target = file(name);
+    std::FILE* out = std::fopen(target.c_str(), "wb");
+    if (out == nullptr)
+        throw std::runtime_error("cannot write " + target);
+    bool ok = std::fwrite(prefix.data(), 1, prefix.size(), out) == prefix.size();
+    const std::vector<char> chunk(std::size_t{1} << 20, byte);
+    while (ok && count > 0) {
+        const std::size_t n = count < chunk.size() ? static_cast<std::size_t>(count) : chunk.size();
+        ok = std::fwrite(chunk.data(), 1, n, out) == n;
+        count -= n;
+    }
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok)
+        throw std::runtime_error("cannot write " + target);
+    return target;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A fresh directory under the system's temporary folder, removed with all
+// its content when the object goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + name.
+    std::string file(std::string_view name) const;
+
+    // Writes bytes as the file name and returns its path.
+    std::string write(std::string_view name, std::string_view bytes) const;
+    // Writes count copies of byte, one MiB at a time (so that writing a big
+    // file needs little memory), after prefix; returns the path.
+    std::string writeRepeated(std::string_view name, std::string_view prefix, char byte,
+                              std::uint64_t count) const;
+
+private:
+    std::string path_;
+};
