@@ -1,0 +1,447 @@
+// Track replay over a map on an in-memory board and move list.
+#include "Board.h"
+#include "CommandError.h"
+#include "LineBuffer.h"
+#include "MapLoader.h"
+#include "MemoryFiles.h"
+#include "MoveLines.h"
+#include "RaceState.h"
+#include "TempDir.h"
+#include "TrackReplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace race;
+
+namespace {
+
+const Color White = rgb(255, 255, 255);
+const Color Yellow = rgb(255, 255, 0);
+const std::string NoError = "(no error)";
+constexpr std::int32_t Unwritten = 777; // put into the path tables beforehand
+
+struct Replay {
+    std::unique_ptr<RaceState> owned = std::make_unique<RaceState>();
+    RaceState& state = *owned;
+    Board board;
+    LineBuffer edit1;
+    MoveLines moves;
+    MemoryFiles files;
+
+    // A 24-row map whose last line has 30 cells, without walls.
+    Replay(std::int32_t rows = 24, std::int32_t cols = 30)
+    {
+        state.Rows = rows;
+        state.Cols = cols;
+        for (int k = 2; k < RaceState::PathSize; ++k)
+            state.PathX[k] = state.PathY[k] = Unwritten;
+    }
+
+    // Replays bytes as the track "track.txt"; the failure's message or NoError.
+    std::string run(const std::string& bytes)
+    {
+        files.add("track.txt", bytes);
+        try {
+            replayTrack(state, board, edit1, moves, "track.txt", files.opener());
+        } catch (const CommandError& e) {
+            return e.what();
+        }
+        return NoError;
+    }
+};
+
+struct Rect {
+    int x0, x1, y0, y1; // inclusive
+};
+
+// The board holds yellow exactly in the given rectangles, white elsewhere.
+testing::AssertionResult yellowOnly(const Board& board, const std::vector<Rect>& rects)
+{
+    if (!board.hasBitmap())
+        return testing::AssertionFailure() << "no bitmap";
+    int differing = 0;
+    std::string where;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 240; ++x) {
+            bool inside = false;
+            for (const Rect& r : rects)
+                inside = inside || (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1);
+            if (board.pixel(x, y) != (inside ? Yellow : White) && ++differing <= 5)
+                where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    if (differing == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << differing << " pixels differ, e.g." << where;
+}
+
+std::string repeatLine(const std::string& line, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += line + "\n";
+    return s;
+}
+
+// ---- track lines, on a map of 24 rows, from the start (0, 0) ------------
+
+struct LineCase {
+    const char* name;
+    std::string track;
+    std::vector<std::string> listed;
+    std::string error;
+};
+
+class TrackLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(TrackLines, ListOrFailAsParsed)
+{
+    const LineCase& c = GetParam();
+    Replay r;
+    EXPECT_EQ(r.run(c.track), c.error);
+    EXPECT_EQ(r.moves.lines, c.listed);
+    // One position entry per listed line, none for a failing line.
+    const std::size_t written = c.listed.size();
+    EXPECT_NE(r.state.PathX[written + 1], Unwritten);
+    EXPECT_EQ(r.state.PathX[written + 2], Unwritten);
+    EXPECT_EQ(r.state.PathY[written + 2], Unwritten);
+    if (written == 0) {
+        EXPECT_FALSE(r.board.hasBitmap()) << "nothing painted";
+    }
+}
+
+std::string invalid(const std::string& field)
+{
+    return "'" + field + "' is not a valid integer value";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrackLines,
+    testing::Values(
+        LineCase{"comma_space", "1, 2\n", {"1 , 22"}, NoError},
+        LineCase{"space_only", "1 2\n", {"1 , 22"}, NoError},
+        LineCase{"comma_only", "1,2\n", {}, invalid("")},
+        LineCase{"leading_space", " 1 2\n", {}, invalid("")},
+        LineCase{"run_ending_in_space", "1,, , 2\n", {"1 , 22"}, NoError},
+        LineCase{"run_ending_in_comma", "1,, ,2\n", {}, invalid("")},
+        LineCase{"space_then_comma", "1 ,2\n", {}, invalid("")},
+        LineCase{"trailing_space", "1, 2 \n", {"1 , 22"}, NoError},
+        LineCase{"trailing_comma", "1, 2,\n", {"1 , 22"}, NoError},
+        LineCase{"two_spaces", "1  2\n", {"1 , 22"}, NoError},
+        LineCase{"crlf", "1, 2\r\n", {"1 , 22"}, NoError},
+        LineCase{"third_number_joins_b", "1, 2, 3\n", {"1 , 1"}, NoError}, // B is "23"
+        LineCase{"tab_after_comma_dropped", "1,\t2\n", {}, invalid("")},
+        LineCase{"tab_before_second", "1, \t2\n", {}, invalid("\t2")},
+        LineCase{"tab_after_first", "1\t, 2\n", {}, invalid("1\t")},
+        LineCase{"blank_line", "\n", {}, invalid("")}, LineCase{"zeros", "0, 0\n", {"0 , 24"}, NoError},
+        LineCase{"signs", "+1, -2\n", {"1 , 26"}, NoError},
+        LineCase{"hex_dollar", "$A, -$1\n", {"10 , 25"}, NoError},
+        LineCase{"hex_x_forms", "0x10 X1f\n", {"16 , -7"}, NoError},
+        LineCase{"hex_all_ones", "$FFFFFFFF, 0xFFFFFFFF\n", {"-1 , 25"}, NoError},
+        // 24 - (-2147483648) wraps to -2147483624.
+        LineCase{"range_limits", "2147483647, -2147483648\n", {"2147483647 , -2147483624"}, NoError},
+        LineCase{"over_range", "2147483648, 0\n", {}, invalid("2147483648")},
+        LineCase{"bad_second_over_range", "0, -2147483649\n", {}, invalid("-2147483649")},
+        LineCase{"first_field_first", "a b\n", {}, invalid("a")},
+        LineCase{"bad_first_empty_second", "a\n", {}, invalid("a")},
+        LineCase{"bad_second", "1 b\n", {}, invalid("b")}, LineCase{"empty_track", "", {}, NoError},
+        // A zero move keeps the velocity (1, 0).
+        LineCase{"zero_move_keeps_velocity", "1, 0\n0, 0\n0, 0", {"1 , 24", "2 , 24", "3 , 24"}, NoError},
+        LineCase{"stops_at_bad_line", "1, 1\nx, 1\n1, 1\n", {"1 , 23"}, invalid("x")},
+        LineCase{"ctrl_z_ends_track",
+                 "1, 1\n\x1a"
+                 "x, 1\n",
+                 {"1 , 23"},
+                 NoError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- painting -----------------------------------------------------------
+
+TEST(PaintCar, WorkedExampleSquare)
+{
+    // R = 24, C = 30, (5, 3): left 40, right 49, top 20, rows 20..30.
+    Board board;
+    paintCar(board, 5, 3, 24, 30);
+    EXPECT_TRUE(yellowOnly(board, {{40, 48, 20, 30}}));
+}
+
+TEST(TrackReplay, WorkedExample)
+{
+    Replay r;
+    EXPECT_EQ(r.run("5, 3\n"), NoError);
+    EXPECT_EQ(r.moves.lines, std::vector<std::string>{"5 , 21"});
+    EXPECT_EQ(r.state.PathX[1], 0);
+    EXPECT_EQ(r.state.PathX[2], 5);
+    EXPECT_EQ(r.state.PathY[2], 3);
+    EXPECT_TRUE(yellowOnly(r.board, {{40, 48, 20, 30}}));
+    EXPECT_EQ(r.edit1.text(), "5, 3");
+}
+
+TEST(TrackReplay, TheStartIsNeitherPaintedNorListed)
+{
+    Replay r;
+    r.state.StartX = 1;
+    r.state.StartY = 1;
+    EXPECT_EQ(r.run("5, 3\n"), NoError);
+    // (6, 4): top (3 * 240) / 24 = 30, left 48, right 57.
+    EXPECT_EQ(r.moves.lines, std::vector<std::string>{"6 , 20"});
+    EXPECT_TRUE(yellowOnly(r.board, {{48, 56, 30, 40}}));
+}
+
+TEST(TrackReplay, EmptyTrackLeavesTheBoardUntouched)
+{
+    Replay r;
+    EXPECT_EQ(r.run(""), NoError);
+    EXPECT_FALSE(r.board.hasBitmap());
+    EXPECT_TRUE(r.moves.lines.empty());
+}
+
+struct OffBoardCase {
+    const char* name;
+    std::string track;
+    std::vector<Rect> yellow;
+    std::string listed;
+};
+
+class OffBoard : public testing::TestWithParam<OffBoardCase> {};
+
+TEST_P(OffBoard, ClipsTheSquareAndStillLists)
+{
+    Replay r;
+    EXPECT_EQ(r.run(GetParam().track), NoError);
+    EXPECT_EQ(r.moves.lines, std::vector<std::string>{GetParam().listed});
+    EXPECT_TRUE(yellowOnly(r.board, GetParam().yellow));
+}
+
+// R = 24, C = 30: top = (Y - 1) * 10, 11 rows; left = X * 8, 9 columns.
+INSTANTIATE_TEST_SUITE_P(
+    Table, OffBoard,
+    testing::Values(OffBoardCase{"above_and_left", "-1, -1", {}, "-1 , 25"},
+                    OffBoardCase{"top_row_only", "5, 0", {{40, 48, 0, 0}}, "5 , 24"},
+                    OffBoardCase{"left_column_only", "-1, 12", {{0, 0, 110, 120}}, "-1 , 12"},
+                    OffBoardCase{"bottom_right_corner", "29, 24", {{232, 239, 230, 239}}, "29 , 0"},
+                    OffBoardCase{"right_of_board", "30, 5", {}, "30 , 19"},
+                    OffBoardCase{"below_board", "5, 25", {}, "5 , -1"},
+                    OffBoardCase{"far_away", "1000, 1000", {}, "1000 , -976"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- walls ----------------------------------------------------------------
+
+TEST(TrackReplay, WallStopsTheCar)
+{
+    Replay r;
+    r.state.Map[3][0] = 1;
+    // (1, 0) v 1; (3, 0) v 2 is a wall: v 0; (4, 0) v 1; (5, 0) v 1.
+    EXPECT_EQ(r.run("1, 0\n1, 0\n1, 0\n0, 0\n"), NoError);
+    EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"1 , 24", "3 , 24", "4 , 24", "5 , 24"}));
+}
+
+TEST(TrackReplay, WallAfterStopAcceleratesFromRest)
+{
+    Replay r;
+    r.state.StartX = 10;
+    r.state.StartY = 10;
+    r.state.Map[13][12] = 1;
+    // (13, 12) wall; then (13, 12) + (-2, 5) alone = (11, 17).
+    EXPECT_EQ(r.run("3, 2\n-2, 5\n"), NoError);
+    EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"13 , 12", "11 , 7"}));
+}
+
+struct LookupCase {
+    const char* name;
+    std::int32_t startX, startY;
+    std::string track;
+    std::vector<std::string> listed;
+};
+
+class WallLookup : public testing::TestWithParam<LookupCase> {};
+
+TEST_P(WallLookup, OnlyInsideTheMap)
+{
+    // Rows and Cols, the fields on either side of Map, hold 1, so a lookup
+    // that strays out of the table finds a "wall".
+    Replay r(1, 1);
+    r.state.Map[255][255] = 1;
+    r.state.StartX = GetParam().startX;
+    r.state.StartY = GetParam().startY;
+    EXPECT_EQ(r.run(GetParam().track), NoError);
+    EXPECT_EQ(r.moves.lines, GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WallLookup,
+    testing::Values(LookupCase{"past_last_column", 254, 0, "2, 0\n0, 0\n", {"256 , 1", "258 , 1"}},
+                    LookupCase{"before_first_row", 0, 0, "0, -1\n0, 0\n", {"0 , 2", "0 , 3"}},
+                    LookupCase{"before_first_column", 0, 255, "-1, 0\n0, 0\n", {"-1 , -254", "-2 , -254"}},
+                    LookupCase{"past_last_row", 0, 255, "0, 1\n0, 0\n", {"0 , -255", "0 , -256"}},
+                    LookupCase{
+                        "last_cell_is_inside", 254, 255, "1, 0\n0, 0\n", {"255 , -254", "255 , -254"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- without a map ----------------------------------------------------------
+
+TEST(TrackReplay, WithoutAMapFailsWithDivisionByZero)
+{
+    Replay r(0, 0);
+    EXPECT_EQ(r.run("1, 2\n3, 4\n"), "Division by zero");
+    EXPECT_EQ(r.state.PathX[2], 1) << "the position entry is written";
+    EXPECT_EQ(r.state.PathY[2], 2);
+    EXPECT_EQ(r.state.PathX[3], Unwritten);
+    EXPECT_TRUE(yellowOnly(r.board, {})) << "the pen made a white bitmap";
+    EXPECT_TRUE(r.moves.lines.empty());
+}
+
+TEST(TrackReplay, MapWithEmptyLastLineFailsWithDivisionByZero)
+{
+    Replay r(0, 0);
+    r.files.add("map.txt", "X\n\n");
+    loadMap(r.state, r.board, r.edit1, "map.txt", r.files.opener());
+    ASSERT_EQ(r.state.Rows, 2);
+    ASSERT_EQ(r.state.Cols, 0);
+    const std::vector<Color> before = r.board.pixels();
+    EXPECT_EQ(r.run("1, 1\n"), "Division by zero");
+    EXPECT_EQ(r.state.PathX[2], 1);
+    EXPECT_TRUE(r.board.pixels() == before) << "nothing painted";
+    EXPECT_TRUE(r.moves.lines.empty());
+}
+
+TEST(PaintCar, ZeroRowsOrColumnsSetThePenThenFail)
+{
+    for (auto [rows, cols] : {std::pair{0, 30}, std::pair{24, 0}, std::pair{0, 0}}) {
+        Board board;
+        EXPECT_THROW(paintCar(board, 5, 3, rows, cols), CommandError);
+        EXPECT_TRUE(yellowOnly(board, {})) << rows << " x " << cols;
+    }
+}
+
+// ---- 32-bit arithmetic ---------------------------------------------------------
+
+TEST(TrackReplay, PositionsWrapAround32Bits)
+{
+    Replay r;
+    const int moves = 6;
+    EXPECT_EQ(r.run(repeatLine("2000000000, 2000000000", moves)), NoError);
+    std::vector<std::string> expected;
+    std::uint32_t v = 0, p = 0;
+    for (int k = 0; k < moves; ++k) {
+        v += 2000000000u;
+        p += v;
+        const auto x = static_cast<std::int32_t>(p);
+        const auto listedRow = static_cast<std::int32_t>(24u - p);
+        expected.push_back(std::to_string(x) + " , " + std::to_string(listedRow));
+    }
+    EXPECT_EQ(r.moves.lines, expected);
+    // The second position is 2000000000 + 4000000000 - 2^32 = 1705032704.
+    EXPECT_EQ(r.moves.lines[1], "1705032704 , -1705032680");
+}
+
+TEST(TrackReplay, ExtremePositionsPaintQuickly)
+{
+    Replay r;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(r.run(repeatLine("2147483647, -2147483648", 99)), NoError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(r.moves.lines.size(), 99u);
+}
+
+// ---- track length ----------------------------------------------------------------
+
+TEST(TrackReplay, NinetyNineMovesFit)
+{
+    Replay r;
+    r.state.StartX = 1;
+    r.state.StartY = 1;
+    EXPECT_EQ(r.run(repeatLine("0, 0", 99)), NoError);
+    EXPECT_EQ(r.moves.lines, std::vector<std::string>(99, "1 , 23"));
+    EXPECT_EQ(r.state.PathX[100], 1);
+}
+
+TEST(TrackReplay, TheHundredthMoveIsRefused)
+{
+    Replay r;
+    r.state.StartX = 1;
+    r.state.StartY = 1;
+    r.state.PathY[0] = 4242; // right after PathX[100]
+    EXPECT_EQ(r.run(repeatLine("0, 0", 99) + "5, 5\n7, 7\n"), "Trať je příliš dlouhá: nejvýše 99 tahů");
+    EXPECT_EQ(r.moves.lines, std::vector<std::string>(99, "1 , 23"));
+    EXPECT_EQ(r.state.PathX[100], 1);
+    EXPECT_EQ(r.state.PathY[100], 1);
+    EXPECT_EQ(r.state.PathY[0], 4242);
+    EXPECT_EQ(r.state.StartX, 1);
+    EXPECT_EQ(r.state.StartY, 1);
+    // Only the square at (1, 1): top 0, left 8, right 17.
+    EXPECT_TRUE(yellowOnly(r.board, {{8, 16, 0, 10}}));
+}
+
+// ---- list and repeats ---------------------------------------------------------------
+
+TEST(TrackReplay, ReplayingTwiceAppendsASecondCopy)
+{
+    Replay r;
+    const std::string track = "1, 0\n0, 1\n";
+    EXPECT_EQ(r.run(track), NoError);
+    const std::vector<Color> once = r.board.pixels();
+    EXPECT_EQ(r.run(track), NoError);
+    EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"1 , 24", "2 , 23", "1 , 24", "2 , 23"}));
+    EXPECT_TRUE(r.board.pixels() == once);
+}
+
+TEST(TrackReplay, ListedRowCountsFromTheLastMapLine)
+{
+    Replay r(0, 0);
+    r.files.add("map.txt", "S....\n.....\n.....\n.....\n.....\n");
+    loadMap(r.state, r.board, r.edit1, "map.txt", r.files.opener());
+    // Start (0, 0) on the first line: listed 5; the last line's row 4: 1.
+    EXPECT_EQ(r.run("0, 0\n0, 4\n"), NoError);
+    EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"0 , 5", "0 , 1"}));
+}
+
+// ---- real files -------------------------------------------------------------------------
+
+int openFileCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+TEST(TrackReplay, RealTrackFileIsReadAndClosedOnFailure)
+{
+    TempDir dir;
+    const std::string path = dir.write("track.txt", "5, 3\r\n0, 0\r\nbad\r\n1, 1\r\n");
+    Replay r;
+    const int before = openFileCount();
+    try {
+        replayTrack(r.state, r.board, r.edit1, r.moves, path);
+        ADD_FAILURE() << "no failure";
+    } catch (const CommandError& e) {
+        EXPECT_STREQ(e.what(), "'bad' is not a valid integer value");
+    }
+    EXPECT_EQ(openFileCount(), before);
+    EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"5 , 21", "10 , 18"}));
+}
+
+TEST(TrackReplay, MissingTrackFileFailsBeforeAnything)
+{
+    TempDir dir;
+    Replay r;
+    r.state.StartX = 3;
+    try {
+        replayTrack(r.state, r.board, r.edit1, r.moves, (dir.path() / "none.txt").string());
+        ADD_FAILURE() << "no failure";
+    } catch (const CommandError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_FALSE(r.board.hasBitmap());
+    EXPECT_TRUE(r.moves.lines.empty());
+    EXPECT_EQ(r.state.PathX[2], Unwritten);
+}
+
+} // namespace
