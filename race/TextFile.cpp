@@ -134,34 +134,31 @@ bool TextFile::readLine(std::string& line, std::size_t maxLength)
 {
     line.clear();
     while (fill()) {
-        if (consumed_ >= budget_)
-            return false;
-        std::size_t avail = end_ - pos_;
-        if (budget_ - consumed_ < avail)
-            avail = static_cast<std::size_t>(budget_ - consumed_);
-        const char* start = data_ + pos_;
-        const char* stop = start + avail;
-        const char* p = start;
-        while (p < stop && *p != '\n' && *p != '\r' && *p != CtrlZ)
-            ++p;
-        const std::size_t run = static_cast<std::size_t>(p - start);
-        if (run > maxLength - line.size()) {
-            line.append(start, maxLength - line.size() + 1);
-            pos_ += run;
-            consumed_ += run;
-            return false;
-        }
-        line.append(start, run);
-        pos_ += run;
-        consumed_ += run;
-        if (p == stop)
-            continue;
-        if (*p == CtrlZ) {
+        const char* const first = data_ + pos_;
+        if (*first == CtrlZ) {
             // Ends the text; the line read so far is the last one.
             exhausted_ = true;
             pos_ = end_;
             return true;
         }
+        if (consumed_ >= budget_)
+            return false;
+        const std::size_t avail =
+            static_cast<std::size_t>(std::min<std::uint64_t>(end_ - pos_, budget_ - consumed_));
+        const char* const stop = first + avail;
+        const char* p = first;
+        while (p < stop && *p != '\n' && *p != '\r' && *p != CtrlZ)
+            ++p;
+        const std::size_t run = static_cast<std::size_t>(p - first);
+        pos_ += run;
+        consumed_ += run;
+        if (run > maxLength - line.size()) {
+            line.append(first, maxLength - line.size() + 1);
+            return false;
+        }
+        line.append(first, run);
+        if (p == stop || *p == CtrlZ)
+            continue;
         ++pos_;
         ++consumed_;
         if (*p == '\n')
