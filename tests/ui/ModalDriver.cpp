@@ -65,18 +65,35 @@ void closeCompleterPopups()
 
 namespace steps {
 
-ModalDriver::Step typeFileName(const QString& path)
+ModalDriver::Step typeFileName(const QString& path, bool accepted)
 {
-    return [path](QDialog* modal) {
+    return [path, accepted](QDialog* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY2(dialog, "expected the file dialog");
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(edit);
+        // As a user would: the dialog active and the field focused (the
+        // dialog lets a typed name replace the list's selection only then).
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
         edit->clear();
         QTest::keyClicks(edit, path);
-        if (edit->completer() && edit->completer()->popup()->isVisible())
-            edit->completer()->popup()->hide();
-        QTest::keyClick(edit, Qt::Key_Return);
+        if (accepted) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialog->selectedFiles(), QStringList{path}, 3000);
+        }
+        // The completer may pop up late and take the Return key; dismiss it
+        // and press Return again, as a user would.
+        for (int attempt = 0; attempt < 3 && dialog->isVisible(); ++attempt) {
+            closeCompleterPopups();
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (!accepted)
+                break;
+        }
+        if (accepted) {
+            QVERIFY2(!dialog->isVisible(), "the dialog took the typed name");
+        }
     };
 }
 

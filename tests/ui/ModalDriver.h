@@ -62,7 +62,8 @@ void closeCompleterPopups();
 namespace steps {
 
 // Types path into the file dialog's file name field and presses Return.
-ModalDriver::Step typeFileName(const QString& path);
+// When accepted, the dialog must choose exactly path and close.
+ModalDriver::Step typeFileName(const QString& path, bool accepted = true);
 // Clicks the file dialog's Cancel button.
 ModalDriver::Step cancelFileDialog();
 // Hands the file dialog to inspect, then clicks Cancel.

@@ -420,6 +420,19 @@ private slots:
         QCOMPARE(seen.text, QString("File access denied."));
     }
 
+    void typedDirectoryIsOpenedNotChosen()
+    {
+        QString shown;
+        QVERIFY(click(form->Button1, {[&](QDialog* modal) {
+                          steps::typeFileName(dir->path(), false)(modal);
+                          QVERIFY(modal->isVisible());
+                          shown = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
+                          steps::cancelFileDialog()(modal);
+                      }}));
+        QCOMPARE(shown, QDir(dir->path()).absolutePath());
+        QVERIFY(!form->board().hasBitmap());
+    }
+
     void closing_data()
     {
         QTest::addColumn<bool>("closeBox");

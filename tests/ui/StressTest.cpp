@@ -1,0 +1,68 @@
+#include "Fixtures.h"
+#include "TForm1.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// A thousand replays of a 99-move track, run through the handler's own path
+// (no dialog), pile up 99 000 list lines; the window must stay responsive.
+class StressTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void thousandReplays()
+    {
+        QTemporaryDir dir;
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot write");
+            file.write(bytes);
+            return file.fileName();
+        };
+        // Odd moves accelerate by (1, 1), even ones brake by (-1, -1): after
+        // moves 2m - 1 and 2m the car stands at (2 + m, 1 + m).
+        QByteArray track;
+        for (int move = 1; move <= 99; ++move)
+            track += move % 2 ? "1 , 1\n" : "-1 , -1\n";
+        const QString trackPath = write("99.trk", track);
+
+        ui::TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.loadMapFile(write("24x30.map", fixtures::map24x30()));
+
+        QElapsedTimer clock;
+        clock.start();
+        for (int replay = 0; replay < 1000; ++replay)
+            form.replayTrackFile(trackPath);
+        const qint64 replaysMs = clock.elapsed();
+
+        QCOMPARE(form.ListBox1->count(), 99000);
+        // Move 1: (3, 2), listed 24 - 2 = 22; move 99 (m = 50): (52, 51).
+        QCOMPARE(form.ListBox1->item(0)->text(), QString("3 , 22"));
+        QCOMPARE(form.ListBox1->item(98)->text(), QString("52 , -27"));
+        QCOMPARE(form.ListBox1->item(99)->text(), QString("3 , 22"));
+        QCOMPARE(form.ListBox1->item(98999)->text(), QString("52 , -27"));
+
+        clock.restart();
+        form.ListBox1->scrollToBottom();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5000);
+        form.repaint();
+        bool timerFired = false;
+        QTimer::singleShot(0, &form, [&] { timerFired = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(timerFired, 2000);
+        const qint64 respondMs = clock.elapsed();
+        qInfo("1000 replays: %lld ms; events and repaint afterwards: %lld ms", replaysMs, respondMs);
+        QVERIFY2(respondMs < 2000, "the window responds at once");
+        QVERIFY(form.ListBox1->visualItemRect(form.ListBox1->item(98999))
+                    .intersects(form.ListBox1->viewport()->rect()));
+    }
+};
+
+QTEST_MAIN(StressTest)
+#include "StressTest.moc"
