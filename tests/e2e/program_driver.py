@@ -1,0 +1,233 @@
+"""Drives the running program from outside, as a screen reader user would:
+through the accessibility bus (pyatspi) by the controls' accessible names,
+and captures its window from the X server (xdotool, ImageMagick's import).
+
+Import this module only once the environment (DISPLAY,
+DBUS_SESSION_BUS_ADDRESS) points at the private desktop: the AT-SPI client
+connects to the buses it finds there.
+"""
+
+import os
+import subprocess
+
+import pyatspi
+
+from desktop_session import wait_until
+from picture import Picture
+
+WINDOW_CAPTION = "Auto - automobil"
+OPEN_NAMES = ("Open", "Otevřít")
+CANCEL_NAMES = ("Cancel", "Zrušit")
+FILE_NAME_LABELS = ("File name:", "Název souboru:")
+
+TIMEOUT = 20  # seconds for any single step to show its effect
+
+
+def _children(accessible):
+    try:
+        count = accessible.childCount
+    except Exception:
+        return []
+    result = []
+    for index in range(count):
+        try:
+            child = accessible.getChildAtIndex(index)
+        except Exception:
+            continue
+        if child is not None:
+            result.append(child)
+    return result
+
+
+def _role(accessible):
+    try:
+        return accessible.getRoleName()
+    except Exception:
+        return ""
+
+
+def _name(accessible):
+    try:
+        return accessible.name or ""
+    except Exception:
+        return ""
+
+
+def _showing(accessible):
+    try:
+        return accessible.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def find_all(root, predicate):
+    """Every descendant of root (root included) for which predicate holds."""
+    found = []
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if predicate(node):
+            found.append(node)
+        stack.extend(reversed(_children(node)))
+    return found
+
+
+def find_one(root, role, names):
+    names = (names,) if isinstance(names, str) else names
+    matches = find_all(root, lambda a: _role(a) == role and _name(a) in names)
+    return matches[0] if matches else None
+
+
+class FileDialog:
+    """The program's open-file dialog while it is up."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+
+    def _field(self):
+        field = find_one(self.accessible, "text", FILE_NAME_LABELS)
+        if field is None:
+            raise AssertionError("the file dialog has no file name field")
+        return field
+
+    def file_name(self):
+        """The text of the file name field."""
+        return self._field().queryText().getText(0, -1)
+
+    def directory(self):
+        """The folder the dialog shows (its "Look in" box)."""
+        combos = find_all(self.accessible, lambda a: _role(a) == "combo box" and _name(a).startswith("/"))
+        return _name(combos[0]) if combos else None
+
+    def choose(self, path):
+        """Fills the file name field through its editable-text interface, which
+        opens no completer popup, and presses Open."""
+        field = self._field()
+        field.queryEditableText().setTextContents(path)
+        wait_until(lambda: field.queryText().getText(0, -1) == path, TIMEOUT, "the file name field to take the path")
+        self._press(OPEN_NAMES)
+
+    def cancel(self):
+        self._press(CANCEL_NAMES)
+
+    def _press(self, names):
+        button = find_one(self.accessible, "push button", names)
+        if button is None:
+            raise AssertionError(f"the file dialog has no button {names}")
+        button.queryAction().doAction(0)
+
+
+class MessageBox:
+    """An error box while it is up: caption, text, and its OK button."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+        self.caption = _name(accessible)
+        labels = [_name(a) for a in find_all(accessible, lambda a: _role(a) == "label")]
+        self.text = "\n".join(label for label in labels if label)
+        self.buttons = [_name(a) for a in find_all(accessible, lambda a: _role(a) == "push button")]
+
+    def press_ok(self):
+        find_one(self.accessible, "push button", "OK").queryAction().doAction(0)
+
+
+class ProgramDriver:
+    """The program as seen from outside: its accessible tree and its window."""
+
+    def __init__(self, process, program_name="auto"):
+        self.process = process
+        self.program_name = program_name
+        self.app = wait_until(self._find_app, TIMEOUT, "the program on the accessibility bus")
+        self.window = wait_until(self._find_window, TIMEOUT, f"the window {WINDOW_CAPTION!r}")
+        wait_until(lambda: find_one(self.window, "push button", "Konec"), TIMEOUT, "the window's buttons")
+        self.window_id = wait_until(self._find_window_id, TIMEOUT, "the window mapped on the X screen")
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in _children(desktop):
+            try:
+                if app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def _top_levels(self):
+        return _children(self.app)
+
+    def _find_window(self):
+        for top in self._top_levels():
+            if _name(top) == WINDOW_CAPTION:
+                return top
+        return None
+
+    def _find_window_id(self):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_CAPTION}$"],
+                                capture_output=True, text=True)
+        ids = result.stdout.split()
+        return ids[0] if result.returncode == 0 and len(ids) == 1 else None
+
+    # Controls of the main window
+
+    def control(self, role, name):
+        found = find_one(self.window, role, name)
+        if found is None:
+            raise AssertionError(f"no {role} named {name!r} in the window")
+        return found
+
+    def press(self, caption):
+        """Presses a button of the window by its caption. Returns at once,
+        also when the button opens a modal dialog."""
+        self.control("push button", caption).queryAction().doAction(0)
+
+    def list_lines(self):
+        """The move list's lines, top to bottom."""
+        moves = self.control("list", "Seznam tahů")
+        return [_name(item) for item in _children(moves) if _role(item) == "list item"]
+
+    def dialogs(self):
+        """Top-level windows of the program on screen, other than its main
+        window. (A hidden dialog stays in the tree, without "showing".)"""
+        return [top for top in self._top_levels() if _name(top) != WINDOW_CAPTION and _showing(top)]
+
+    def wait_file_dialog(self):
+        def find():
+            for top in self.dialogs():
+                if find_one(top, "text", FILE_NAME_LABELS) is not None:
+                    return FileDialog(top)
+            return None
+
+        return wait_until(find, TIMEOUT, "the file dialog")
+
+    def wait_message_box(self):
+        def find():
+            for top in self.dialogs():
+                if find_one(top, "push button", "OK") is not None and \
+                        find_one(top, "text", FILE_NAME_LABELS) is None:
+                    return MessageBox(top)
+            return None
+
+        return wait_until(find, TIMEOUT, "the error box")
+
+    def wait_no_dialogs(self):
+        wait_until(lambda: not self.dialogs(), TIMEOUT, "every dialog to close")
+
+    def load(self, caption, path):
+        """Presses caption, chooses path in the file dialog and waits until
+        the dialog has closed."""
+        self.press(caption)
+        self.wait_file_dialog().choose(path)
+        wait_until(lambda: not any(find_one(top, "text", FILE_NAME_LABELS) for top in self.dialogs()),
+                   TIMEOUT, "the file dialog to close")
+
+    # The window's pixels
+
+    def capture(self, path=None, file_format="ppm"):
+        """The main window's pixels as the X server holds them now. With a
+        path, also writes them there in file_format (e.g. png)."""
+        target = path or os.path.join(os.environ.get("TMPDIR", "/tmp"), f"capture-{os.getpid()}.ppm")
+        subprocess.run(["import", "-window", self.window_id, "-depth", "8", f"{file_format}:{target}"],
+                       check=True, capture_output=True)
+        if file_format != "ppm":
+            return None
+        return Picture.read_ppm(target)

@@ -1,0 +1,345 @@
+#!/usr/bin/python3
+"""End-to-end tests of the built program: each scenario starts the program in
+a private desktop (Xvfb, D-Bus, accessibility bus), drives it through its
+buttons, file dialog and error box by their accessible names, reads its move
+list and compares the board in a capture of its window pixel for pixel.
+
+  run_e2e.py --program auto --paint-board paint_board [--scenario NAME ...]
+  run_e2e.py --program auto --screenshot docs/screenshot.png
+
+Every scenario runs in a child process of its own, so that each one's AT-SPI
+client talks to its own buses. Exit status 0 when every scenario passed.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from desktop_session import DesktopSession, wait_until  # noqa: E402
+from picture import AQUA, BLACK, GREEN, RED, WHITE, YELLOW, Picture  # noqa: E402
+
+EXAMPLES = os.path.normpath(os.path.join(HERE, "..", "..", "examples"))
+BOARD_LEFT, BOARD_TOP, BOARD_SIZE = 136, 7, 240
+# A pixel of the window's own background: between the move list (which ends
+# at x = 128) and the board (which starts at x = 136).
+BACKGROUND_SAMPLE = (132, 100)
+SCENARIO_TIMEOUT = 120
+
+# The worked example map: 24 lines, the first and the last 30 cells long,
+# those between empty. Row 0 (the bottom strip) holds "X" at column 2, "C"
+# at 3 and "S" at 4; row 23 (the top strip) is 30 "." cells.
+WORKED_MAP = ("  XCS" + " " * 25 + "\n") + "\n" * 22 + ("." * 30 + "\n")
+# From the start (4, 0) one move of (1, 3) reaches (5, 3).
+WORKED_TRACK = "1, 3\n"
+
+
+def worked_map_board():
+    """The board after loading WORKED_MAP, worked out by hand.
+
+    R = 24, L = 30: a cell strip is 240 div 30 + 1 = 9 pixels wide starting
+    at 8 i, and 255 div 24 + 1 = 11 pixel rows tall starting at
+    ((24 - r - 1) * 240) div 24 = 10 (23 - r). Row 0 thus covers pixel rows
+    230..240 (240 clipped) and row 23 rows 0..10. Each cell's ninth column
+    is covered by the next cell, painted later. Rows 1..22 are empty and
+    paint nothing: pixel rows 11..229 keep the white of the cleared board.
+    """
+    board = Picture(BOARD_SIZE, BOARD_SIZE, WHITE)
+    board.fill_rect(0, 0, 239, 10, GREEN)  # row 23: 30 "." cells, the last one clipped at 239
+    board.fill_rect(16, 230, 23, 239, BLACK)  # "X" (2, 0): 16..24, column 24 covered by "C"
+    board.fill_rect(24, 230, 31, 239, RED)  # "C" (3, 0): 24..32, column 32 covered by "S"
+    board.fill_rect(32, 230, 39, 239, AQUA)  # "S" (4, 0): 32..40, column 40 covered by " " (5, 0)
+    return board
+
+
+def car_square(board, x, y, rows=24, cols=30):
+    """Paints PaintCar's square for position (x, y) on a 240 x 240 board."""
+    top = (y - 1) * 240 // rows
+    left = x * 240 // cols
+    right = left + 240 // cols + 1
+    return board.fill_rect(left, top, right - 1, top + 240 // rows, YELLOW)
+
+
+def worked_track_board():
+    """WORKED_MAP, then the car at (5, 3): pixel columns 40..48 (left =
+    1200 div 30 = 40, right = 49 excluded), rows 20..30 (top = 2 * 240 div
+    24 = 20, 240 div 24 + 1 = 11 rows)."""
+    return worked_map_board().fill_rect(40, 20, 48, 30, YELLOW)
+
+
+class Scenario:
+    """What one scenario needs: the private desktop, the running program and
+    its driver, and a folder for its files."""
+
+    def __init__(self, args, session):
+        self.args = args
+        self.session = session
+        self.dir = os.path.join(session.root, "files")
+        os.makedirs(self.dir, exist_ok=True)
+        self.process = session.start_program([args.program])
+        import program_driver  # connects to this session's buses
+
+        self.driver = program_driver.ProgramDriver(self.process)
+
+    def file(self, name, text):
+        path = os.path.join(self.dir, name)
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+        return path
+
+    def board(self):
+        return self.driver.capture().crop(BOARD_LEFT, BOARD_TOP, BOARD_SIZE, BOARD_SIZE)
+
+    def expect_board(self, expected, what):
+        """Polls the window's board until it equals expected. Dialogs must be
+        closed: without a window manager they open over the window."""
+        self.driver.wait_no_dialogs()
+        self.driver.list_lines()  # a round trip through the program's event loop
+        last = [None]
+
+        def matches():
+            last[0] = self.board()
+            return last[0].differences(expected) is None
+
+        try:
+            wait_until(matches, 10, what, interval=0.1)
+        except TimeoutError:
+            self.save(last[0], expected, what)
+            raise AssertionError(f"{what}: {last[0].differences(expected)}") from None
+
+    def save(self, actual, expected, what):
+        out = self.args.artifacts
+        if out and actual is not None:
+            os.makedirs(out, exist_ok=True)
+            stem = os.path.join(out, self.args.child + "-" + "".join(c if c.isalnum() else "_" for c in what))
+            actual.write_ppm(stem + "-actual.ppm")
+            expected.write_ppm(stem + "-expected.ppm")
+
+    def expect_lines(self, expected):
+        wait_until(lambda: self.driver.list_lines() == expected, 10,
+                   f"the move list to read {expected} (it reads {self.driver.list_lines()})")
+
+    def expect_error(self, text):
+        box = self.driver.wait_message_box()
+        check(box.caption == "auto", f"error box caption {box.caption!r}, expected 'auto'")
+        check(box.text == text, f"error box text {box.text!r}, expected {text!r}")
+        check(box.buttons == ["OK"], f"error box buttons {box.buttons}, expected ['OK']")
+        box.press_ok()
+        self.driver.wait_no_dialogs()
+
+    def load_map(self, path):
+        self.driver.load("Načíst mapu", path)
+
+    def load_track(self, path):
+        self.driver.load("Načíst trať", path)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def white_board():
+    return Picture(BOARD_SIZE, BOARD_SIZE, WHITE)
+
+
+# Scenarios: each gets a freshly started program.
+
+def scenario_board_before_drawing_and_worked_map(s):
+    """Window background until the first drawing; then the worked example
+    map, white where no cell is painted."""
+    window = s.driver.capture()
+    background = window.pixel(*BACKGROUND_SAMPLE)
+    check(background != WHITE, f"window background {background} is white")
+    s.expect_board(Picture(BOARD_SIZE, BOARD_SIZE, background), "the board to show the window background")
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.expect_board(worked_map_board(), "the worked example map")
+    s.expect_lines([])
+
+
+def scenario_worked_track(s):
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_track(s.file("worked.track", WORKED_TRACK))
+    s.expect_board(worked_track_board(), "the worked example track")
+    s.expect_lines(["5 , 21"])
+
+
+def scenario_missing_file_then_map(s):
+    """A missing map file is reported; the board was whitened first; the
+    program goes on and loads a map."""
+    s.load_map(os.path.join(s.dir, "no-such.map"))
+    s.expect_error("File not found.")
+    s.expect_board(white_board(), "the whitened board after the failed load")
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.expect_board(worked_map_board(), "the worked example map after the error")
+
+
+def scenario_missing_track(s):
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_track(os.path.join(s.dir, "no-such.track"))
+    s.expect_error("File not found.")
+    s.expect_board(worked_map_board(), "the map untouched by the failed replay")
+    s.expect_lines([])
+    s.load_track(s.file("worked.track", WORKED_TRACK))
+    s.expect_board(worked_track_board(), "the worked example track after the error")
+    s.expect_lines(["5 , 21"])
+
+
+def scenario_replay_before_map(s):
+    """No map: the first move's square has no size. The pen was set first,
+    so the board turned white; nothing is listed."""
+    s.load_track(s.file("worked.track", WORKED_TRACK))
+    s.expect_error("Division by zero.")
+    s.expect_board(white_board(), "the white board after the failed replay")
+    s.expect_lines([])
+
+
+def scenario_bad_track_line(s):
+    """Two good moves, then a line whose first field is no integer: the good
+    moves stay painted and listed, nothing after them."""
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    # (4, 0) + (1, 3) = (5, 3); velocity stays (1, 3): (6, 6); then "abc" fails.
+    s.load_track(s.file("bad.track", "1, 3\n0, 0\nabc, 1\n1, 1\n"))
+    s.expect_error("'abc' is not a valid integer value.")
+    # (6, 6): left = 6 * 8 = 48, columns 48..56; top = 5 * 10 = 50, rows 50..60.
+    expected = worked_track_board().fill_rect(48, 50, 56, 60, YELLOW)
+    s.expect_board(expected, "the two good moves")
+    s.expect_lines(["5 , 21", "6 , 18"])
+
+
+def scenario_cancel_changes_nothing(s):
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_track(s.file("worked.track", WORKED_TRACK))
+    s.expect_board(worked_track_board(), "the worked example track")
+    for caption in ("Načíst mapu", "Načíst trať"):
+        s.driver.press(caption)
+        s.driver.wait_file_dialog().cancel()
+        s.expect_board(worked_track_board(), f"the board unchanged after cancelling {caption}")
+        s.expect_lines(["5 , 21"])
+
+
+def scenario_track_dialog_opens_on_map_name(s):
+    path = s.file("worked.map", WORKED_MAP)
+    s.load_map(path)
+    s.driver.press("Načíst trať")
+    dialog = s.driver.wait_file_dialog()
+    name = dialog.file_name()
+    shown = name if os.path.isabs(name) else os.path.join(dialog.directory() or "", name)
+    check(os.path.realpath(shown) == os.path.realpath(path),
+          f"the track dialog opens on {name!r} in {dialog.directory()!r}, expected {path!r}")
+    # Accepting it as it stands replays the map file as a track: its first
+    # line "  XCS..." starts with a space, so A is empty.
+    dialog.cancel()
+    s.driver.wait_no_dialogs()
+    s.expect_lines([])
+
+
+def scenario_konec_exits(s):
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.driver.press("Konec")
+    status = wait_until(lambda: s.process.poll() is not None, 10, "the program to end") and s.process.returncode
+    check(s.process.returncode == 0, f"exit status {status}, expected 0")
+
+
+def model_board(s, map_path, *tracks):
+    """The board and list lines the race library paints for the same files."""
+    dump = os.path.join(s.dir, "model.rgb")
+    result = subprocess.run([s.args.paint_board, map_path, *tracks, dump], capture_output=True, text=True)
+    check(result.returncode == 0, f"paint_board failed ({result.returncode}): {result.stderr}")
+    with open(dump, "rb") as f:
+        raw = f.read()
+    board = Picture(BOARD_SIZE, BOARD_SIZE)
+    for y in range(BOARD_SIZE):
+        board.pixels[y] = [tuple(raw[(y * BOARD_SIZE + x) * 3:(y * BOARD_SIZE + x) * 3 + 3])
+                           for x in range(BOARD_SIZE)]
+    return board, result.stdout.splitlines()
+
+
+def scenario_examples_match_model(s):
+    """The example map and both example tracks: the window shows exactly the
+    picture and the lines that the race library produces for them."""
+    circuit = os.path.join(EXAMPLES, "circuit.map")
+    lap = os.path.join(EXAMPLES, "lap.track")
+    off_board = os.path.join(EXAMPLES, "off-board.track")
+    s.load_map(circuit)
+    board, _ = model_board(s, circuit)
+    s.expect_board(board, "the example map as the model paints it")
+    s.load_track(lap)
+    s.load_track(off_board)
+    board, lines = model_board(s, circuit, lap, off_board)
+    check(len(set(board.colors())) >= 6, "the model's picture is too plain to prove anything")
+    s.expect_board(board, "the example tracks as the model paints them")
+    s.expect_lines(lines)
+
+
+SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items() if name.startswith("scenario_")}
+
+
+def run_child(args):
+    """Runs one scenario (or the screenshot) in this process."""
+    with DesktopSession(keep_dir=args.keep) as session:
+        os.environ.clear()
+        os.environ.update(session.env)
+        try:
+            s = Scenario(args, session)
+            if args.child == "screenshot":
+                s.load_map(os.path.join(EXAMPLES, "circuit.map"))
+                s.load_track(os.path.join(EXAMPLES, "lap.track"))
+                s.expect_lines(model_board(s, os.path.join(EXAMPLES, "circuit.map"),
+                                           os.path.join(EXAMPLES, "lap.track"))[1])
+                board, _ = model_board(s, os.path.join(EXAMPLES, "circuit.map"), os.path.join(EXAMPLES, "lap.track"))
+                s.expect_board(board, "the example map and lap")
+                s.driver.capture(args.screenshot, "png")
+            else:
+                SCENARIOS[args.child](s)
+        except BaseException:
+            traceback.print_exc()
+            log = session.program_log()
+            if log:
+                print("--- program output ---\n" + log, file=sys.stderr)
+            return 1
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True, help="the built auto program")
+    parser.add_argument("--paint-board", help="the paint_board tool (for the scenarios that need it)")
+    parser.add_argument("--scenario", action="append", choices=sorted(SCENARIOS), help="run only these")
+    parser.add_argument("--screenshot", help="load the examples and write the whole window to this PNG")
+    parser.add_argument("--artifacts", help="folder for the pictures of a failing comparison")
+    parser.add_argument("--keep", action="store_true", help="keep each run's private folder")
+    parser.add_argument("--child", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    if args.paint_board:
+        args.paint_board = os.path.abspath(args.paint_board)
+    if args.screenshot:
+        args.screenshot = os.path.abspath(args.screenshot)
+    if args.child:
+        return run_child(args)
+
+    names = ["screenshot"] if args.screenshot else (args.scenario or sorted(SCENARIOS))
+    failed = []
+    for name in names:
+        command = [sys.executable, os.path.abspath(__file__), "--child", name] + \
+                  [arg for arg in sys.argv[1:] if arg != "--scenario" and arg not in SCENARIOS]
+        started = time.monotonic()
+        try:
+            status = subprocess.run(command, timeout=SCENARIO_TIMEOUT).returncode
+        except subprocess.TimeoutExpired:
+            status = "timeout"
+        print(f"{'PASS' if status == 0 else 'FAIL'} {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        if status != 0:
+            failed.append(name)
+    print(f"{len(names) - len(failed)} of {len(names)} passed" + (f"; failed: {' '.join(failed)}" if failed else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
