@@ -22,7 +22,22 @@
 
 namespace {
 
-constexpr std::uint64_t LineBytes = std::uint64_t{256} << 20;
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t LineBytes = 256 * MiB;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// Three times the line. Under AddressSanitizer its own memory comes on top:
+// the shadow (an eighth of what the program touches) and the quarantine that
+// keeps freed blocks resident (256 MiB by default).
+constexpr std::uint64_t MaxPeakGrowth =
+    UnderAddressSanitizer ? 3 * LineBytes + 3 * LineBytes / 8 + 256 * MiB : 3 * LineBytes;
 
 class ListedMoves : public race::MoveList {
 public:
@@ -61,13 +76,16 @@ TEST(HugeTrackLineTest, IsReportedCutShortWithBoundedMemory)
     EXPECT_EQ(message, "'" + std::string(200, '7') + "…' is not a valid integer value");
     EXPECT_EQ(moves.lines, std::vector<std::string>{"1 , 2"});
     const std::uint64_t growthBytes = (*peakAfter - *peakBefore) * 1024;
-    RecordProperty("peak_growth_MiB", static_cast<int>(growthBytes >> 20));
+    RecordProperty("peak_growth_MiB", static_cast<int>(growthBytes / MiB));
     RecordProperty("seconds", std::to_string(seconds));
-    std::printf("peak memory growth %llu MiB for a %llu MiB line, %.2f s\n",
-                static_cast<unsigned long long>(growthBytes >> 20),
-                static_cast<unsigned long long>(LineBytes >> 20), seconds);
-    EXPECT_LT(growthBytes, 3 * LineBytes);
-    EXPECT_LT(seconds, 10.0);
+    std::printf("peak memory growth %llu MiB (limit %llu MiB) for a %llu MiB line, %.2f s\n",
+                static_cast<unsigned long long>(growthBytes / MiB),
+                static_cast<unsigned long long>(MaxPeakGrowth / MiB),
+                static_cast<unsigned long long>(LineBytes / MiB), seconds);
+    EXPECT_LT(growthBytes, MaxPeakGrowth);
+    // A guard against work beyond linear in the line, generous enough for a
+    // debug build under AddressSanitizer on a busy machine.
+    EXPECT_LT(seconds, 30.0);
 }
 
 } // namespace
