@@ -14,14 +14,16 @@
 // The program reads and writes no settings file, although Qt's file dialog
 // keeps its history in QtProject.conf. HOME and XDG_CONFIG_HOME point into
 // a private folder (set by main below, before Qt reads them) that holds a
-// seeded QtProject.conf naming another folder as the last one visited.
+// seeded QtProject.conf naming another folder as the history, the last one
+// visited and the only side-bar entry.
 namespace {
 
 QTemporaryDir* root = nullptr;
 
 const QByteArray SeededConf = "[FileDialog]\n"
-                              "history=@Invalid()\n"
-                              "lastVisited=file://%1\n";
+                              "history=file://%1\n"
+                              "lastVisited=file://%1\n"
+                              "shortcuts=file://%1\n";
 
 QStringList filesUnder(const QString& path)
 {
@@ -64,6 +66,8 @@ private slots:
         const QStringList before = filesUnder(root->path());
 
         QString startDirectory;
+        QStringList history;
+        QList<QUrl> sidebar;
         {
             QWidget parent;
             auto dialog = std::make_unique<ui::OpenFileDialog>(&parent);
@@ -72,6 +76,8 @@ private slots:
                 if (!modal)
                     return;
                 startDirectory = modal->directory().absolutePath();
+                history = modal->history();
+                sidebar = modal->sidebarUrls();
                 auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
                 edit->setText("chosen.txt");
                 QTest::keyClick(edit, Qt::Key_Return);
@@ -82,8 +88,11 @@ private slots:
         }
         QCoreApplication::processEvents();
 
-        // Not the seeded last-visited folder: the current one.
+        // Nothing read: the seeded folder is nowhere, the dialog starts in
+        // the current folder.
         QCOMPARE(startDirectory, QDir(work).absolutePath());
+        QVERIFY2(!history.contains(elsewhere), qPrintable(history.join(' ')));
+        QVERIFY(!sidebar.contains(QUrl::fromLocalFile(elsewhere)));
         QCOMPARE(filesUnder(root->path()), before);
         QCOMPARE(contents(config + "/QtProject.conf"), conf);
         QCOMPARE(contents(root->filePath("home/.config/QtProject.conf")), conf);

@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "ModalDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -105,12 +106,15 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("Image1") << "Image1" << QRect(136, 7, 240, 240) << "" << true;
-        QTest::newRow("Button1") << "Button1" << QRect(24, 8, 75, 25) << "Načíst mapu" << true;
-        QTest::newRow("Edit1") << "Edit1" << QRect(152, 264, 9, 21) << "Edit1" << false;
-        QTest::newRow("Button3") << "Button3" << QRect(24, 72, 75, 25) << "Konec" << true;
-        QTest::newRow("Button4") << "Button4" << QRect(24, 40, 75, 25) << "Načíst trať" << true;
-        QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 104, 121, 145) << "" << true;
+        QTest::addColumn<QString>("accessibleName"); // what a screen reader hears
+        QTest::newRow("Image1") << "Image1" << QRect(136, 7, 240, 240) << "" << true << "Mapa";
+        QTest::newRow("Button1") << "Button1" << QRect(24, 8, 75, 25) << "Načíst mapu" << true
+                                 << "Načíst mapu";
+        QTest::newRow("Edit1") << "Edit1" << QRect(152, 264, 9, 21) << "Edit1" << false << "";
+        QTest::newRow("Button3") << "Button3" << QRect(24, 72, 75, 25) << "Konec" << true << "Konec";
+        QTest::newRow("Button4") << "Button4" << QRect(24, 40, 75, 25) << "Načíst trať" << true
+                                 << "Načíst trať";
+        QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 104, 121, 145) << "" << true << "Seznam tahů";
     }
 
     void layout()
@@ -119,6 +123,7 @@ private slots:
         QFETCH(QRect, geometry);
         QFETCH(QString, caption);
         QFETCH(bool, visible);
+        QFETCH(QString, accessibleName);
         const std::map<QString, QWidget*> controls = {
             {"Image1", form->Image1},   {"Button1", form->Button1}, {"Edit1", form->Edit1},
             {"Button3", form->Button3}, {"Button4", form->Button4}, {"ListBox1", form->ListBox1}};
@@ -132,6 +137,9 @@ private slots:
             QCOMPARE(edit->text(), caption);
         if (visible)
             QVERIFY2(form->rect().contains(geometry), "the client area holds every visible control");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
     }
 
     void window()
@@ -147,8 +155,6 @@ private slots:
         QCOMPARE(form->font().styleHint(), QFont::SansSerif);
         QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
         QVERIFY(!form->ListBox1->isSortingEnabled());
-        QCOMPARE(form->ListBox1->accessibleName(), QString("Seznam tahů"));
-        QCOMPARE(form->Image1->accessibleName(), QString("Mapa"));
         QVERIFY(form->OpenDialog1.dialog()->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(form->OpenDialog1.dialog()->fileMode(), QFileDialog::AnyFile);
         QCOMPARE(form->OpenDialog1.dialog()->nameFilters(), QStringList{"All Files (*)"});
