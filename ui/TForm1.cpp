@@ -69,9 +69,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), OpenDialog1(this)
     Button4 =
         makeButton(QStringLiteral("Button4"), QStringLiteral("Načíst trať"), QRect(24, 40, 75, 25), this);
 
-    ListBox1 = new QListWidget(this);
     OpenDialog1.dialog()->setObjectName(QStringLiteral("OpenDialog1"));
 
+    ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(8, 104, 121, 145);
     ListBox1->setSortingEnabled(false);
