@@ -204,7 +204,9 @@ class ProgramDriver:
             for top in self.dialogs():
                 if find_one(top, "push button", "OK") is not None and \
                         find_one(top, "text", FILE_NAME_LABELS) is None:
-                    return MessageBox(top)
+                    box = MessageBox(top)
+                    if box.text:
+                        return box
             return None
 
         return wait_until(find, TIMEOUT, "the error box")

@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from desktop_session import DesktopSession, wait_until  # noqa: E402
-from picture import AQUA, BLACK, GREEN, RED, WHITE, YELLOW, Picture  # noqa: E402
+from picture import AQUA, BLACK, GREEN, LIME, RED, WHITE, YELLOW, Picture  # noqa: E402
 
 EXAMPLES = os.path.normpath(os.path.join(HERE, "..", "..", "examples"))
 BOARD_LEFT, BOARD_TOP, BOARD_SIZE = 136, 7, 240
@@ -55,14 +55,6 @@ def worked_map_board():
     board.fill_rect(24, 230, 31, 239, RED)  # "C" (3, 0): 24..32, column 32 covered by "S"
     board.fill_rect(32, 230, 39, 239, AQUA)  # "S" (4, 0): 32..40, column 40 covered by " " (5, 0)
     return board
-
-
-def car_square(board, x, y, rows=24, cols=30):
-    """Paints PaintCar's square for position (x, y) on a 240 x 240 board."""
-    top = (y - 1) * 240 // rows
-    left = x * 240 // cols
-    right = left + 240 // cols + 1
-    return board.fill_rect(left, top, right - 1, top + 240 // rows, YELLOW)
 
 
 def worked_track_board():
@@ -121,8 +113,10 @@ class Scenario:
             expected.write_ppm(stem + "-expected.ppm")
 
     def expect_lines(self, expected):
-        wait_until(lambda: self.driver.list_lines() == expected, 10,
-                   f"the move list to read {expected} (it reads {self.driver.list_lines()})")
+        try:
+            wait_until(lambda: self.driver.list_lines() == expected, 10, "the move list")
+        except TimeoutError:
+            raise AssertionError(f"the move list reads {self.driver.list_lines()}, expected {expected}") from None
 
     def expect_error(self, text):
         box = self.driver.wait_message_box()
@@ -232,8 +226,6 @@ def scenario_track_dialog_opens_on_map_name(s):
     shown = name if os.path.isabs(name) else os.path.join(dialog.directory() or "", name)
     check(os.path.realpath(shown) == os.path.realpath(path),
           f"the track dialog opens on {name!r} in {dialog.directory()!r}, expected {path!r}")
-    # Accepting it as it stands replays the map file as a track: its first
-    # line "  XCS..." starts with a space, so A is empty.
     dialog.cancel()
     s.driver.wait_no_dialogs()
     s.expect_lines([])
@@ -242,8 +234,8 @@ def scenario_track_dialog_opens_on_map_name(s):
 def scenario_konec_exits(s):
     s.load_map(s.file("worked.map", WORKED_MAP))
     s.driver.press("Konec")
-    status = wait_until(lambda: s.process.poll() is not None, 10, "the program to end") and s.process.returncode
-    check(s.process.returncode == 0, f"exit status {status}, expected 0")
+    wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
+    check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 
 
 def model_board(s, map_path, *tracks):
@@ -260,21 +252,40 @@ def model_board(s, map_path, *tracks):
     return board, result.stdout.splitlines()
 
 
+CIRCUIT = os.path.join(EXAMPLES, "circuit.map")
+LAP = os.path.join(EXAMPLES, "lap.track")
+OFF_BOARD = os.path.join(EXAMPLES, "off-board.track")
+# Worked out by hand from the start (2, 2) of the 12-line circuit: each
+# line is the column and 12 minus the row; the car stops on the walls at
+# (7, 3) and (10, 8).
+LAP_LINES = ["3 , 10", "5 , 10", "7 , 9", "8 , 8", "9 , 7", "10 , 6", "10 , 5", "10 , 4", "11 , 4"]
+OFF_BOARD_LINES = ["6 , 10", "14 , 10", "26 , 10", "38 , 13"]
+
+
 def scenario_examples_match_model(s):
     """The example map and both example tracks: the window shows exactly the
-    picture and the lines that the race library produces for them."""
-    circuit = os.path.join(EXAMPLES, "circuit.map")
-    lap = os.path.join(EXAMPLES, "lap.track")
-    off_board = os.path.join(EXAMPLES, "off-board.track")
-    s.load_map(circuit)
-    board, _ = model_board(s, circuit)
+    picture that the race library paints for them, and the lines worked out
+    by hand."""
+    s.load_map(CIRCUIT)
+    board, _ = model_board(s, CIRCUIT)
     s.expect_board(board, "the example map as the model paints it")
-    s.load_track(lap)
-    s.load_track(off_board)
-    board, lines = model_board(s, circuit, lap, off_board)
-    check(len(set(board.colors())) >= 6, "the model's picture is too plain to prove anything")
+    s.load_track(LAP)
+    s.load_track(OFF_BOARD)
+    board, lines = model_board(s, CIRCUIT, LAP, OFF_BOARD)
+    check(board.colors() == {BLACK, AQUA, RED, GREEN, LIME, YELLOW},
+          f"the examples should show every cell colour and the car, not {sorted(board.colors())}")
     s.expect_board(board, "the example tracks as the model paints them")
-    s.expect_lines(lines)
+    s.expect_lines(LAP_LINES + OFF_BOARD_LINES)
+    check(lines == LAP_LINES + OFF_BOARD_LINES, f"the model lists {lines}")
+
+
+def take_screenshot(s):
+    """The whole window after loading the example map and lap."""
+    s.load_map(CIRCUIT)
+    s.load_track(LAP)
+    s.expect_lines(LAP_LINES)
+    s.expect_board(model_board(s, CIRCUIT, LAP)[0], "the example map and lap")
+    s.driver.capture(s.args.screenshot, "png")
 
 
 SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items() if name.startswith("scenario_")}
@@ -288,13 +299,7 @@ def run_child(args):
         try:
             s = Scenario(args, session)
             if args.child == "screenshot":
-                s.load_map(os.path.join(EXAMPLES, "circuit.map"))
-                s.load_track(os.path.join(EXAMPLES, "lap.track"))
-                s.expect_lines(model_board(s, os.path.join(EXAMPLES, "circuit.map"),
-                                           os.path.join(EXAMPLES, "lap.track"))[1])
-                board, _ = model_board(s, os.path.join(EXAMPLES, "circuit.map"), os.path.join(EXAMPLES, "lap.track"))
-                s.expect_board(board, "the example map and lap")
-                s.driver.capture(args.screenshot, "png")
+                take_screenshot(s)
             else:
                 SCENARIOS[args.child](s)
         except BaseException:
@@ -317,6 +322,8 @@ def main():
     parser.add_argument("--child", help=argparse.SUPPRESS)
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
+    if args.artifacts:
+        args.artifacts = os.path.abspath(args.artifacts)
     if args.paint_board:
         args.paint_board = os.path.abspath(args.paint_board)
     if args.screenshot:
@@ -327,8 +334,13 @@ def main():
     names = ["screenshot"] if args.screenshot else (args.scenario or sorted(SCENARIOS))
     failed = []
     for name in names:
-        command = [sys.executable, os.path.abspath(__file__), "--child", name] + \
-                  [arg for arg in sys.argv[1:] if arg != "--scenario" and arg not in SCENARIOS]
+        command = [sys.executable, os.path.abspath(__file__), "--child", name, "--program", args.program]
+        for option, value in (("--paint-board", args.paint_board), ("--screenshot", args.screenshot),
+                              ("--artifacts", args.artifacts)):
+            if value:
+                command += [option, value]
+        if args.keep:
+            command.append("--keep")
         started = time.monotonic()
         try:
             status = subprocess.run(command, timeout=SCENARIO_TIMEOUT).returncode
