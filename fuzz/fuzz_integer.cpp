@@ -41,15 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(expected && value == *expected);
     } catch (const race::CommandError& error) {
         FUZZ_CHECK(!expected);
-        // what() is C text: a NUL in the field cuts the message there.
-        const std::string_view message = error.what();
-        const bool hasNul = field.find('\0') != std::string_view::npos;
+        const std::string_view message = error.message();
         FUZZ_CHECK(message.starts_with('\''));
-        if (!hasNul)
-            FUZZ_CHECK(message.ends_with(InvalidSuffix));
-        const bool shortAscii = !hasNul && field.size() <= 200 &&
-                                std::all_of(field.begin(), field.end(),
-                                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        FUZZ_CHECK(message.ends_with(InvalidSuffix));
+        const bool shortAscii = field.size() <= 200 && std::all_of(field.begin(), field.end(), [](char c) {
+                                    return static_cast<unsigned char>(c) < 0x80;
+                                });
         if (shortAscii)
             FUZZ_CHECK(message.substr(1, message.size() - 1 - InvalidSuffix.size()) == field);
     }

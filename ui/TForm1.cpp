@@ -140,7 +140,7 @@ void TForm1::runCommand(const std::function<void()>& command)
         command();
         failed = false;
     } catch (const race::CommandError& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = QString::fromUtf8(QByteArray::fromStdString(error.message()));
     } catch (const std::bad_alloc&) {
         failure = QStringLiteral("Out of memory");
     } catch (const std::exception& error) {

@@ -51,7 +51,7 @@ struct Replay {
         try {
             replayTrack(state, board, edit1, moves, "track.txt", files.opener());
         } catch (const CommandError& e) {
-            return e.what();
+            return e.message();
         }
         return NoError;
     }
@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"bad_second_over_range", "0, -2147483649\n", {}, invalid("-2147483649")},
         LineCase{"first_field_first", "a b\n", {}, invalid("a")},
         LineCase{"bad_first_empty_second", "a\n", {}, invalid("a")},
-        LineCase{"bad_second", "1 b\n", {}, invalid("b")}, LineCase{"empty_track", "", {}, NoError},
+        LineCase{"bad_second", "1 b\n", {}, invalid("b")},
+        LineCase{"nul_inside_field", std::string("1\0002 3\n", 7), {}, invalid(std::string("1\0002", 3))},
+        LineCase{"empty_track", "", {}, NoError},
         // A zero move keeps the velocity (1, 0).
         LineCase{"zero_move_keeps_velocity", "1, 0\n0, 0\n0, 0", {"1 , 24", "2 , 24", "3 , 24"}, NoError},
         LineCase{"stops_at_bad_line", "1, 1\nx, 1\n1, 1\n", {"1 , 23"}, invalid("x")},
