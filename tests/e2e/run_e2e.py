@@ -13,6 +13,7 @@ client talks to its own buses. Exit status 0 when every scenario passed.
 
 import argparse
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -291,8 +292,14 @@ def take_screenshot(s):
 SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items() if name.startswith("scenario_")}
 
 
+def _end_on_sigterm(signum, frame):
+    raise SystemExit(f"stopped by signal {signum}")
+
+
 def run_child(args):
-    """Runs one scenario (or the screenshot) in this process."""
+    """Runs one scenario (or the screenshot) in this process. SIGTERM ends
+    it through the same clean-up as a failure."""
+    signal.signal(signal.SIGTERM, _end_on_sigterm)
     with DesktopSession(keep_dir=args.keep) as session:
         os.environ.clear()
         os.environ.update(session.env)
@@ -331,6 +338,7 @@ def main():
     if args.child:
         return run_child(args)
 
+    signal.signal(signal.SIGTERM, _end_on_sigterm)
     names = ["screenshot"] if args.screenshot else (args.scenario or sorted(SCENARIOS))
     failed = []
     for name in names:
@@ -342,10 +350,20 @@ def main():
         if args.keep:
             command.append("--keep")
         started = time.monotonic()
+        child = subprocess.Popen(command)
         try:
-            status = subprocess.run(command, timeout=SCENARIO_TIMEOUT).returncode
+            status = child.wait(timeout=SCENARIO_TIMEOUT)
         except subprocess.TimeoutExpired:
             status = "timeout"
+        finally:
+            if child.poll() is None:
+                # SIGTERM lets the child end its desktop; SIGKILL if it does not.
+                child.terminate()
+                try:
+                    child.wait(timeout=15)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+                    child.wait()
         print(f"{'PASS' if status == 0 else 'FAIL'} {name} ({time.monotonic() - started:.1f} s)", flush=True)
         if status != 0:
             failed.append(name)
