@@ -38,8 +38,7 @@ bench: deps-bench
 
 screenshot: deps-test
 	cmake --preset dev
-	cmake --build --preset dev -j $(JOBS) --target auto
-	/usr/bin/python3 tests/e2e/run_e2e.py --program build/dev/auto --screenshot docs/screenshot.png
+	cmake --build --preset dev -j $(JOBS) --target screenshot
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
