@@ -2,7 +2,6 @@
 // ".../read_twice" row beside it: the time merely to read the same file twice
 // line by line with TextFile (the map load reads its file twice), so that a
 // command's cost shows as a ratio to its input/output.
-#include "BenchFiles.h"
 #include "Board.h"
 #include "CommandError.h"
 #include "IntegerText.h"
@@ -10,6 +9,7 @@
 #include "MapLoader.h"
 #include "MoveList.h"
 #include "RaceState.h"
+#include "ScratchDir.h"
 #include "TextFile.h"
 #include "TrackReplay.h"
 
@@ -146,7 +146,7 @@ void registerFile(const std::string& name, void (*run)(benchmark::State&, const 
 
 int main(int argc, char** argv)
 {
-    const BenchFiles files;
+    const ScratchDir files;
 
     registerFile("load_map/1_row_x_1_col", loadMap, files.write("map_1x1.txt", "S\n"));
     registerFile("load_map/1_row_x_256_cols", loadMap, files.write("map_1x256.txt", mapText(1, 256)));
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     registerFile("refuse_map/257_rows", refuseMap, files.write("rows_257.txt", mapText(257, 1)));
     registerFile("refuse_map/257_cols", refuseMap, files.write("cols_257.txt", mapText(1, 257)));
     registerFile("refuse_map/endless_line_64MiB", refuseMap,
-                 files.writeRepeated("endless.txt", 'X', 64 << 20));
+                 files.writeRepeated("endless.txt", "", 'X', 64 << 20));
     const std::string sparse = files.sparse("sparse_4GiB.txt", std::uint64_t{4} << 30);
     if (sparse.empty()) {
         std::fprintf(stderr,

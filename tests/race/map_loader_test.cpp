@@ -8,7 +8,7 @@
 #include "MemoryFiles.h"
 #include "MoveLines.h"
 #include "RaceState.h"
-#include "TempDir.h"
+#include "ScratchDir.h"
 #include "TrackReplay.h"
 
 #include <gtest/gtest.h>
@@ -251,7 +251,7 @@ TEST(MapLoading, WorkedExampleMapPixelForPixel)
 
 TEST(MapLoading, RealFileWithCrLfGivesTheSamePicture)
 {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.write("map.txt", joinLines(WorkedMap, "\r\n"));
     RaceState state;
     Board board;
@@ -531,13 +531,12 @@ TEST(MapLoading, FailingSecondOpenLeavesTheNewRows)
 
 TEST(MapLoading, MissingRealFileReportsFileNotFound)
 {
-    TempDir dir;
+    ScratchDir dir;
     RaceState state;
     Board board;
     LineBuffer edit1;
     state.Rows = 5;
-    EXPECT_EQ(commandError([&] { loadMap(state, board, edit1, (dir.path() / "none.txt").string()); }),
-              "File not found");
+    EXPECT_EQ(commandError([&] { loadMap(state, board, edit1, dir.file("none.txt")); }), "File not found");
     EXPECT_EQ(state.Rows, 5);
     EXPECT_TRUE(samePicture(board, rectangles({})));
 }

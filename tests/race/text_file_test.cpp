@@ -2,7 +2,7 @@
 // from a real file (which goes through a 64 KiB read buffer) give the same
 // lines; opening failures carry the input/output error of the message table.
 #include "InOutError.h"
-#include "TempDir.h"
+#include "ScratchDir.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ std::vector<LineCase> lineCases()
 
 enum class Source { Memory, File };
 
-TextFile openSource(Source source, const std::string& bytes, const TempDir& dir)
+TextFile openSource(Source source, const std::string& bytes, const ScratchDir& dir)
 {
     if (source == Source::Memory)
         return TextFile::fromBytes(bytes);
@@ -124,7 +124,7 @@ class LineInput : public testing::TestWithParam<std::tuple<LineCase, Source>> {}
 TEST_P(LineInput, ReadsTheExpectedLines)
 {
     const auto& [c, source] = GetParam();
-    TempDir dir;
+    ScratchDir dir;
     TextFile file = openSource(source, c.bytes, dir);
     const std::vector<std::string> lines = readAll(file);
     ASSERT_EQ(lines.size(), c.lines.size());
@@ -166,7 +166,7 @@ class LineLength : public testing::TestWithParam<std::tuple<LengthCase, Source>>
 TEST_P(LineLength, RefusesOnlyLinesOverTheMaximum)
 {
     const auto& [c, source] = GetParam();
-    TempDir dir;
+    ScratchDir dir;
     TextFile file = openSource(source, c.bytes, dir);
     std::string line;
     ASSERT_FALSE(file.atEnd());
@@ -234,7 +234,7 @@ TEST(ByteBudget, ALastLineEndingExactlyAtTheBudgetIsRead)
 
 TEST(ByteBudget, AFileStopsReadingAtTheBudget)
 {
-    TempDir dir;
+    ScratchDir dir;
     TextFile file = TextFile::open(dir.write("long", letters(5 * Buffer) + "\n"));
     file.setByteBudget(Buffer + 100);
     std::string line;
@@ -258,7 +258,7 @@ TEST(TextFileMove, AMovedTextKeepsItsPlace)
 
 struct OpenCase {
     std::string name;
-    std::string (*makePath)(const TempDir& dir);
+    std::string (*makePath)(const ScratchDir& dir);
     int code;
     std::string message;
     bool blockedOnlyForNonRoot = false;
@@ -267,33 +267,31 @@ struct OpenCase {
 std::vector<OpenCase> openCases()
 {
     return {
-        {"missing_file", [](const TempDir& d) { return (d.path() / "none.txt").string(); }, 2,
+        {"missing_file", [](const ScratchDir& d) { return d.file("none.txt"); }, 2, "File not found"},
+        {"missing_folder", [](const ScratchDir& d) { return d.file("nodir/map.txt"); }, 2, "File not found"},
+        {"file_used_as_folder", [](const ScratchDir& d) { return d.write("plain", "x\n") + "/map.txt"; }, 2,
          "File not found"},
-        {"missing_folder", [](const TempDir& d) { return (d.path() / "nodir" / "map.txt").string(); }, 2,
-         "File not found"},
-        {"file_used_as_folder", [](const TempDir& d) { return d.write("plain", "x\n") + "/map.txt"; }, 2,
-         "File not found"},
-        {"directory", [](const TempDir& d) { return d.path().string(); }, 5, "File access denied"},
+        {"directory", [](const ScratchDir& d) { return d.path(); }, 5, "File access denied"},
         {"fifo",
-         [](const TempDir& d) {
-             const std::string p = (d.path() / "fifo").string();
+         [](const ScratchDir& d) {
+             const std::string p = d.file("fifo");
              if (::mkfifo(p.c_str(), 0600) != 0)
                  throw std::runtime_error("mkfifo failed");
              return p;
          },
          5, "File access denied"},
-        {"dev_zero", [](const TempDir&) { return std::string("/dev/zero"); }, 5, "File access denied"},
+        {"dev_zero", [](const ScratchDir&) { return std::string("/dev/zero"); }, 5, "File access denied"},
         {"no_read_permission",
-         [](const TempDir& d) {
+         [](const ScratchDir& d) {
              const std::string p = d.write("secret", "x\n");
              ::chmod(p.c_str(), 0);
              return p;
          },
          5, "File access denied", true},
-        {"name_too_long", [](const TempDir& d) { return (d.path() / std::string(300, 'n')).string(); }, 3,
+        {"name_too_long", [](const ScratchDir& d) { return d.file(std::string(300, 'n')); }, 3,
          "Invalid filename"},
         {"path_too_long",
-         [](const TempDir&) {
+         [](const ScratchDir&) {
              std::string p;
              while (p.size() < 5000)
                  p += "/abcdefgh";
@@ -310,7 +308,7 @@ TEST_P(OpenFailure, ReportsTheTableError)
     const OpenCase& c = GetParam();
     if (c.blockedOnlyForNonRoot && ::geteuid() == 0)
         GTEST_SKIP() << "running as root, where file permissions do not stop reading";
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = c.makePath(dir);
     auto attempt = std::async(std::launch::async, [&]() -> std::pair<int, std::string> {
         try {

@@ -6,7 +6,7 @@
 #include "MemoryFiles.h"
 #include "MoveLines.h"
 #include "RaceState.h"
-#include "TempDir.h"
+#include "ScratchDir.h"
 #include "TrackReplay.h"
 
 #include <gtest/gtest.h>
@@ -416,7 +416,7 @@ int openFileCount()
 
 TEST(TrackReplay, RealTrackFileIsReadAndClosedOnFailure)
 {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.write("track.txt", "5, 3\r\n0, 0\r\nbad\r\n1, 1\r\n");
     Replay r;
     const int before = openFileCount();
@@ -432,11 +432,11 @@ TEST(TrackReplay, RealTrackFileIsReadAndClosedOnFailure)
 
 TEST(TrackReplay, MissingTrackFileFailsBeforeAnything)
 {
-    TempDir dir;
+    ScratchDir dir;
     Replay r;
     r.state.StartX = 3;
     try {
-        replayTrack(r.state, r.board, r.edit1, r.moves, (dir.path() / "none.txt").string());
+        replayTrack(r.state, r.board, r.edit1, r.moves, dir.file("none.txt"));
         ADD_FAILURE() << "no failure";
     } catch (const CommandError& e) {
         EXPECT_STREQ(e.what(), "File not found");

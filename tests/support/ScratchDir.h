@@ -23,6 +23,9 @@ public:
     // file needs little memory), after prefix; returns the path.
     std::string writeRepeated(std::string_view name, std::string_view prefix, char byte,
                               std::uint64_t count) const;
+    // Makes a file of size bytes with no data written (a hole where the file
+    // system allows); returns its path, or "" where the file system refuses.
+    std::string sparse(std::string_view name, std::uint64_t size) const;
 
 private:
     std::string path_;

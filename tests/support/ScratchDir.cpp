@@ -2,13 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 ScratchDir::ScratchDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "auto-limits-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "auto-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a scratch directory under " + pattern);
     path_ = pattern;
@@ -48,4 +50,15 @@ std::string ScratchDir::writeRepeated(std::string_view name, std::string_view pr
     if (!ok)
         throw std::runtime_error("cannot write " + target);
     return target;
+}
+
+std::string ScratchDir::sparse(std::string_view name, std::uint64_t size) const
+{
+    const std::string target = file(name);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return "";
+    const bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    ::close(fd);
+    return ok ? target : "";
 }
