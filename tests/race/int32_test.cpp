@@ -1,4 +1,4 @@
-// 32-bit arithmetic that wraps like the original's, and division that
+// 32-bit two's complement arithmetic that wraps on overflow, and division that
 // truncates toward zero.
 #include "CommandError.h"
 #include "Int32.h"

@@ -25,7 +25,7 @@ namespace {
 
 const std::string TooLarge = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
 
-// The colours of the overview, as red, green, blue.
+// The board's colours, as red, green, blue.
 const Color Black = rgb(0, 0, 0);
 const Color White = rgb(255, 255, 255);
 const Color Aqua = rgb(0, 255, 255);
