@@ -15,6 +15,8 @@ namespace race {
 namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
+// A line longer than this grows by doubling, as strings do.
+constexpr std::uint64_t MaxLineReserve = std::uint64_t{1} << 30;
 constexpr char CtrlZ = 26;
 
 } // namespace
@@ -39,6 +41,7 @@ TextFile TextFile::open(const std::string& path)
     }
     TextFile file;
     file.fd_ = fd;
+    file.fileSize_ = static_cast<std::uint64_t>(info.st_size);
     file.buffer_.resize(BufferSize);
     return file;
 }
@@ -50,6 +53,7 @@ TextFile TextFile::fromBytes(std::string bytes)
     file.memory_ = std::move(bytes);
     file.data_ = file.memory_.data();
     file.end_ = file.memory_.size();
+    file.fileSize_ = file.memory_.size();
     return file;
 }
 
@@ -72,6 +76,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept
         exhausted_ = other.exhausted_;
         consumed_ = other.consumed_;
         budget_ = other.budget_;
+        fileSize_ = other.fileSize_;
         other.data_ = nullptr;
         other.pos_ = other.end_ = 0;
         other.exhausted_ = true;
@@ -130,6 +135,19 @@ bool TextFile::atEnd()
     return false;
 }
 
+void TextFile::reserveForLongLine(std::string& line, std::size_t run) const
+{
+    const std::uint64_t wanted = std::uint64_t{line.size()} + run;
+    if (wanted <= BufferSize || wanted <= line.capacity() || fileSize_ <= consumed_)
+        return;
+    // The line cannot be longer than what is left of the file: room for all
+    // of it at once means the line is copied once, not at every doubling,
+    // and its peak memory stays near its size. Pages not written take no memory.
+    const std::uint64_t rest = std::uint64_t{line.size()} + (fileSize_ - consumed_);
+    if (rest <= MaxLineReserve)
+        line.reserve(static_cast<std::size_t>(std::max(rest, wanted)));
+}
+
 bool TextFile::readLine(std::string& line, std::size_t maxLength)
 {
     line.clear();
@@ -150,6 +168,7 @@ bool TextFile::readLine(std::string& line, std::size_t maxLength)
         while (p < stop && *p != '\n' && *p != '\r' && *p != CtrlZ)
             ++p;
         const std::size_t run = static_cast<std::size_t>(p - first);
+        reserveForLongLine(line, run);
         pos_ += run;
         consumed_ += run;
         if (run > maxLength - line.size()) {

@@ -25,19 +25,10 @@ namespace {
 constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t LineBytes = 256 * MiB;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UnderAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
-
-// Three times the line. Under AddressSanitizer its own memory comes on top:
-// the shadow (an eighth of what the program touches) and the quarantine that
-// keeps freed blocks resident (256 MiB by default).
-constexpr std::uint64_t MaxPeakGrowth =
-    UnderAddressSanitizer ? 3 * LineBytes + 3 * LineBytes / 8 + 256 * MiB : 3 * LineBytes;
+// Below three times the line, in every build: the line is read into room
+// made for it once, so not even AddressSanitizer's quarantine of freed
+// blocks holds copies of it.
+constexpr std::uint64_t MaxPeakGrowth = 3 * LineBytes;
 
 class ListedMoves : public race::MoveList {
 public:
