@@ -38,17 +38,6 @@ constexpr auto MaxRefusalTime = std::chrono::milliseconds(250);
 // cannot hold it.
 using MakeFile = std::function<std::string(const ScratchDir& dir)>;
 
-std::string sparseFile(const ScratchDir& dir, std::uint64_t size)
-{
-    const std::string path = dir.file("sparse.txt");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return "";
-    const bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    ::close(fd);
-    return ok ? path : "";
-}
-
 struct OversizedMap {
     const char* name;
     MakeFile make;
@@ -117,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, OversizedMapTest,
     testing::Values(
         // 4 GiB of NUL bytes without a line end: one endless line.
-        OversizedMap{"sparse_4GiB", [](const ScratchDir& dir) { return sparseFile(dir, 4 * GiB); }},
+        OversizedMap{"sparse_4GiB", [](const ScratchDir& dir) { return dir.sparse("sparse.txt", 4 * GiB); }},
         OversizedMap{
             "endless_line_64MiB",
             [](const ScratchDir& dir) { return dir.writeRepeated("endless.txt", "", 'X', 64 * MiB); }},
