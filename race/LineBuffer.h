@@ -12,7 +12,6 @@ public:
     // Takes line as the buffer's text; line is left with the old text's
     // storage, ready for the next read.
     void assign(std::string& line) { text_.swap(line); }
-    void setText(std::string text) { text_ = std::move(text); }
 
     const std::string& text() const { return text_; }
     std::size_t length() const { return text_.size(); }
