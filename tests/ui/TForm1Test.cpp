@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -346,6 +347,10 @@ private slots:
                                      << "File access denied." << QStringList{};
         QTest::newRow("FIFO as track")
             << map << true << "fifo" << QByteArray() << "File access denied." << QStringList{};
+        QTest::newRow("unreadable map") << QByteArray() << false << "unreadable" << QByteArray()
+                                        << "File access denied." << QStringList{};
+        QTest::newRow("unreadable track")
+            << map << true << "unreadable" << QByteArray() << "File access denied." << QStringList{};
         QTest::newRow("/dev/zero as map")
             << QByteArray() << false << "/dev/zero" << QByteArray() << "File access denied." << QStringList{};
         QTest::newRow("/dev/zero as track")
@@ -369,6 +374,13 @@ private slots:
         } else if (file == "fifo") {
             path = dir->filePath("fifo");
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (file == "unreadable") {
+            // Root reads any file: this case runs as an ordinary user (see
+            // the test's unprivileged run).
+            if (::geteuid() == 0)
+                QSKIP("running as root, who may read any file");
+            path = writeFile("secret.txt", "S\n");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         } else if (file.startsWith('/')) {
             path = file;
         } else {
