@@ -22,6 +22,7 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+from close_request import request_close  # noqa: E402
 from desktop_session import DesktopSession, wait_until  # noqa: E402
 from picture import AQUA, BLACK, GREEN, LIME, RED, WHITE, YELLOW, Picture  # noqa: E402
 
@@ -235,6 +236,13 @@ def scenario_track_dialog_opens_on_map_name(s):
 def scenario_konec_exits(s):
     s.load_map(s.file("worked.map", WORKED_MAP))
     s.driver.press("Konec")
+    wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
+    check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
+
+
+def scenario_close_box_exits(s):
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    request_close(s.driver.window_id)
     wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 
