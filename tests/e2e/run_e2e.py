@@ -240,6 +240,16 @@ def scenario_konec_exits(s):
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 
 
+def scenario_window_place_and_size(s):
+    # No window manager runs, so the window places itself: (200, 140), and
+    # its outer size is its client size, 401 x 280.
+    result = subprocess.run(["xdotool", "getwindowgeometry", "--shell", s.driver.window_id],
+                            capture_output=True, text=True, check=True)
+    geometry = dict(line.split("=", 1) for line in result.stdout.split())
+    place = tuple(int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    check(place == (200, 140, 401, 280), f"window at {place}, expected (200, 140, 401, 280)")
+
+
 def scenario_close_box_exits(s):
     s.load_map(s.file("worked.map", WORKED_MAP))
     request_close(s.driver.window_id)
