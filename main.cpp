@@ -1,6 +1,6 @@
 #include "NoSettings.h"
 #include "QtTranslations.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     ui::disableSettingsFiles();
     // The file dialog speaks the user's language where Qt has it.
     ui::installQtTranslations(application);
-    ui::TForm1 Form1;
-    Form1.show();
+    ui::MainWindow window;
+    window.show();
     return application.exec();
 }

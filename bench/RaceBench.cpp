@@ -78,9 +78,9 @@ void loadMap(benchmark::State& st, const std::string& path)
 {
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer edit1;
+    race::LineBuffer lineBuffer;
     for (auto _ : st) {
-        race::loadMap(*state, board, edit1, path);
+        race::loadMap(*state, board, lineBuffer, path);
         benchmark::DoNotOptimize(board.pixels().data());
     }
 }
@@ -89,10 +89,10 @@ void refuseMap(benchmark::State& st, const std::string& path)
 {
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer edit1;
+    race::LineBuffer lineBuffer;
     for (auto _ : st) {
         try {
-            race::loadMap(*state, board, edit1, path);
+            race::loadMap(*state, board, lineBuffer, path);
             st.SkipWithError("the map was not refused");
             break;
         } catch (const race::CommandError&) {
@@ -104,12 +104,12 @@ void replay(benchmark::State& st, const std::string& mapPath, const std::string&
 {
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer edit1;
-    race::loadMap(*state, board, edit1, mapPath);
+    race::LineBuffer lineBuffer;
+    race::loadMap(*state, board, lineBuffer, mapPath);
     CountedMoves moves;
     for (auto _ : st) {
         moves.count = 0;
-        race::replayTrack(*state, board, edit1, moves, trackPath);
+        race::replayTrack(*state, board, lineBuffer, moves, trackPath);
     }
     if (moves.count != 99)
         st.SkipWithError("the replay did not list 99 moves");

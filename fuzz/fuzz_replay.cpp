@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer edit1;
+    race::LineBuffer lineBuffer;
     fuzzref::VectorMoveList moves;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "map.txt" || path == "track.txt");
@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
 
     try {
-        race::loadMap(*state, board, edit1, "map.txt", openFile);
+        race::loadMap(*state, board, lineBuffer, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         FUZZ_CHECK(std::string(e.what()) == race::MapTooLargeMessage);
     }
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<std::string> error;
     try {
-        race::replayTrack(*state, board, edit1, moves, "track.txt", openFile);
+        race::replayTrack(*state, board, lineBuffer, moves, "track.txt", openFile);
     } catch (const race::CommandError& e) {
         error = e.what();
     }

@@ -17,7 +17,7 @@ public:
     std::size_t length() const { return text_.size(); }
 
 private:
-    std::string text_ = "Edit1";
+    std::string text_;
 };
 
 } // namespace race

@@ -54,7 +54,7 @@ void readMapLine(TextFile& file, std::string& line, std::int32_t rowsSoFar)
 
 } // namespace
 
-void loadMap(RaceState& state, Board& board, LineBuffer& edit1, const std::string& path,
+void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::string& path,
              const FileOpener& openFile)
 {
     clearBoard(board);
@@ -78,9 +78,9 @@ void loadMap(RaceState& state, Board& board, LineBuffer& edit1, const std::strin
     std::int32_t r = 0;
     while (!file.atEnd()) {
         readMapLine(file, line, r);
-        edit1.assign(line);
-        state.Cols = static_cast<std::int32_t>(edit1.length());
-        const std::string& text = edit1.text();
+        lineBuffer.assign(line);
+        state.Cols = static_cast<std::int32_t>(lineBuffer.length());
+        const std::string& text = lineBuffer.text();
         for (std::int32_t i = 0; i < state.Cols; ++i) {
             const auto cell = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
             state.Map[i][r] = cell == 'X' ? 1 : 0;

@@ -32,12 +32,12 @@ void paintCell(Board& board, std::int32_t column, std::int32_t row, std::int32_t
                std::int32_t lineLength, Color color);
 
 // Loads the map file at path: whitens the board, counts the lines into Rows,
-// then reads the file again and, line by line through edit1, sets Cols and
+// then reads the file again and, line by line through lineBuffer, sets Cols and
 // the Map cells, the start cell for every "S", and paints every cell.
 // A file over the limits is refused (CommandError MapTooLargeMessage) during
 // the count pass, before the state changes. Failures to open or read throw
 // InOutError; what was done before them stays.
-void loadMap(RaceState& state, Board& board, LineBuffer& edit1, const std::string& path,
+void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::string& path,
              const FileOpener& openFile = openTextFile);
 
 } // namespace race

@@ -41,7 +41,7 @@ void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, s
     }
 }
 
-void replayTrack(RaceState& state, Board& board, LineBuffer& edit1, MoveList& moves, const std::string& path,
+void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves, const std::string& path,
                  const FileOpener& openFile)
 {
     std::int32_t vx = 0;
@@ -56,8 +56,8 @@ void replayTrack(RaceState& state, Board& board, LineBuffer& edit1, MoveList& mo
         if (k > MaxTrackMoves)
             throw CommandError(TrackTooLongMessage);
         file.readLine(line);
-        edit1.assign(line);
-        const MoveFields fields = parseMove(edit1.text());
+        lineBuffer.assign(line);
+        const MoveFields fields = parseMove(lineBuffer.text());
         vx = add32(vx, textToInteger(fields.a));
         vy = add32(vy, textToInteger(fields.b));
         const std::int32_t x = add32(state.PathX[k], vx);

@@ -34,11 +34,11 @@ MoveFields parseMove(const std::string& line);
 void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols);
 
 // Replays the track file at path from the start cell: for each line, through
-// edit1, adds its accelerations to the velocity and the velocity to the
+// lineBuffer, adds its accelerations to the velocity and the velocity to the
 // position, paints the car, appends "X , Rows-Y" to moves and stops the car
 // on a wall. A failure (file, conversion, no map, a 100th move) stops the
 // replay with what was done before it kept; the file is closed.
-void replayTrack(RaceState& state, Board& board, LineBuffer& edit1, MoveList& moves, const std::string& path,
+void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves, const std::string& path,
                  const FileOpener& openFile = openTextFile);
 
 } // namespace race

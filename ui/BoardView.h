@@ -8,7 +8,7 @@ class Board;
 
 namespace ui {
 
-// The widget that shows a race::Board (the window's Image1). Until the
+// The widget that shows a race::Board (the window's boardView). Until the
 // board has a bitmap it paints nothing, so the window's background shows;
 // afterwards it shows the bitmap unscaled at its top-left corner. On a
 // screen with a device pixel ratio above 1 the bitmap is scaled without

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-// The window's one open-file dialog (OpenDialog1), shared by both load
+// The window's one open-file dialog (fileDialog), shared by both load
 // commands: Qt's own dialog, no filter, the standard title, starting in the
 // current directory, accepting a typed name of a file that does not exist.
 // Each run opens on the file name chosen last. It reads and writes no

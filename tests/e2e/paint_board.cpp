@@ -60,13 +60,13 @@ int main(int argc, char** argv)
 
     auto state = std::make_unique<race::RaceState>(); // Map alone is 256 KiB
     race::Board board;
-    race::LineBuffer edit1;
+    race::LineBuffer lineBuffer;
     PrintedMoves moves;
     int status = 0;
     try {
-        race::loadMap(*state, board, edit1, mapPath);
+        race::loadMap(*state, board, lineBuffer, mapPath);
         for (int i = 2; i < argc - 1; ++i)
-            race::replayTrack(*state, board, edit1, moves, argv[i]);
+            race::replayTrack(*state, board, lineBuffer, moves, argv[i]);
     } catch (const race::CommandError& error) {
         std::cerr << error.what() << '\n';
         status = 3;

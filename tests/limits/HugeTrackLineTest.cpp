@@ -41,10 +41,10 @@ TEST(HugeTrackLineTest, IsReportedCutShortWithBoundedMemory)
     ScratchDir dir;
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer edit1;
+    race::LineBuffer lineBuffer;
     ListedMoves moves;
     // Three rows, start at (0, 1).
-    race::loadMap(*state, board, edit1, dir.write("map.txt", "...\nS..\n...\n"));
+    race::loadMap(*state, board, lineBuffer, dir.write("map.txt", "...\nS..\n...\n"));
 
     // A first move (1, 0) to (1, 1), then one line of 256 MiB of "7": a
     // first field far beyond the 32-bit range.
@@ -56,7 +56,7 @@ TEST(HugeTrackLineTest, IsReportedCutShortWithBoundedMemory)
     const auto started = std::chrono::steady_clock::now();
     std::string message;
     try {
-        race::replayTrack(*state, board, edit1, moves, track);
+        race::replayTrack(*state, board, lineBuffer, moves, track);
     } catch (const race::CommandError& error) {
         message = error.what();
     }

@@ -64,7 +64,7 @@ TEST_P(OversizedMapTest, IsRefusedAtOnceAfterReadingOnlyTheBudget)
     state->StartY = 1;
     state->Map[4][5] = 1;
     race::Board board;
-    race::LineBuffer edit1;
+    race::LineBuffer lineBuffer;
 
     const bool peakReset = ProcessMeter::resetPeak();
     const auto peakBefore = ProcessMeter::peakResidentKiB();
@@ -72,7 +72,7 @@ TEST_P(OversizedMapTest, IsRefusedAtOnceAfterReadingOnlyTheBudget)
     const auto started = std::chrono::steady_clock::now();
     std::string message;
     try {
-        race::loadMap(*state, board, edit1, path);
+        race::loadMap(*state, board, lineBuffer, path);
     } catch (const race::CommandError& error) {
         message = error.what();
     }
@@ -155,15 +155,15 @@ TEST_P(MapSizeBoundaryTest, FitsExactlyUpToTheLimits)
     auto state = std::make_unique<race::RaceState>();
     state->Rows = 9;
     race::Board board;
-    race::LineBuffer edit1;
+    race::LineBuffer lineBuffer;
 
     if (map.fits) {
-        ASSERT_NO_THROW(race::loadMap(*state, board, edit1, path));
+        ASSERT_NO_THROW(race::loadMap(*state, board, lineBuffer, path));
         EXPECT_EQ(state->Rows, map.rows);
         EXPECT_EQ(state->Cols, map.cols);
     } else {
         try {
-            race::loadMap(*state, board, edit1, path);
+            race::loadMap(*state, board, lineBuffer, path);
             ADD_FAILURE() << "the map was loaded";
         } catch (const race::CommandError& error) {
             EXPECT_STREQ(error.what(), race::MapTooLargeMessage);

@@ -126,7 +126,7 @@ const std::vector<std::string> WorkedMap = {
 struct Loaded {
     RaceState state;
     Board board;
-    LineBuffer edit1;
+    LineBuffer lineBuffer;
     MemoryFiles files;
 };
 
@@ -134,7 +134,7 @@ struct Loaded {
 void load(Loaded& l, const std::string& bytes)
 {
     l.files.add("map.txt", bytes);
-    loadMap(l.state, l.board, l.edit1, "map.txt", l.files.opener());
+    loadMap(l.state, l.board, l.lineBuffer, "map.txt", l.files.opener());
 }
 
 std::string commandError(const std::function<void()>& command)
@@ -232,7 +232,7 @@ TEST(MapLoading, WorkedExampleMapPixelForPixel)
     EXPECT_EQ(l.state.Cols, 30);
     EXPECT_EQ(l.state.StartX, 29);
     EXPECT_EQ(l.state.StartY, 22);
-    EXPECT_EQ(l.edit1.text(), WorkedMap.back());
+    EXPECT_EQ(l.lineBuffer.text(), WorkedMap.back());
     for (int r = 0; r < 256; ++r)
         for (int c = 0; c < 256; ++c) {
             const bool wall = r < 24 && c < 30 && WorkedMap[r][c] == 'X';
@@ -255,8 +255,8 @@ TEST(MapLoading, RealFileWithCrLfGivesTheSamePicture)
     const std::string path = dir.write("map.txt", joinLines(WorkedMap, "\r\n"));
     RaceState state;
     Board board;
-    LineBuffer edit1;
-    loadMap(state, board, edit1, path);
+    LineBuffer lineBuffer;
+    loadMap(state, board, lineBuffer, path);
     EXPECT_EQ(state.Rows, 24);
     EXPECT_EQ(state.Cols, 30);
     EXPECT_EQ(state.StartX, 29);
@@ -443,7 +443,7 @@ TEST(MapLoading, SmallerMapKeepsTheWallsOutsideItsLines)
     // there and the next move of (1, 0) gives (16, 5), not (26, 5).
     MoveLines moves;
     l.files.add("track.txt", "5, 5\n5, -5\n1, 0\n");
-    replayTrack(l.state, l.board, l.edit1, moves, "track.txt", l.files.opener());
+    replayTrack(l.state, l.board, l.lineBuffer, moves, "track.txt", l.files.opener());
     EXPECT_EQ(moves.lines, (std::vector<std::string>{"5 , 5", "15 , 5", "16 , 5"}));
 }
 
@@ -534,9 +534,9 @@ TEST(MapLoading, MissingRealFileReportsFileNotFound)
     ScratchDir dir;
     RaceState state;
     Board board;
-    LineBuffer edit1;
+    LineBuffer lineBuffer;
     state.Rows = 5;
-    EXPECT_EQ(commandError([&] { loadMap(state, board, edit1, dir.file("none.txt")); }), "File not found");
+    EXPECT_EQ(commandError([&] { loadMap(state, board, lineBuffer, dir.file("none.txt")); }), "File not found");
     EXPECT_EQ(state.Rows, 5);
     EXPECT_TRUE(samePicture(board, rectangles({})));
 }

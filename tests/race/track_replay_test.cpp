@@ -31,7 +31,7 @@ struct Replay {
     std::unique_ptr<RaceState> owned = std::make_unique<RaceState>();
     RaceState& state = *owned;
     Board board;
-    LineBuffer edit1;
+    LineBuffer lineBuffer;
     MoveLines moves;
     MemoryFiles files;
 
@@ -49,7 +49,7 @@ struct Replay {
     {
         files.add("track.txt", bytes);
         try {
-            replayTrack(state, board, edit1, moves, "track.txt", files.opener());
+            replayTrack(state, board, lineBuffer, moves, "track.txt", files.opener());
         } catch (const CommandError& e) {
             return e.message();
         }
@@ -182,7 +182,7 @@ TEST(TrackReplay, WorkedExample)
     EXPECT_EQ(r.state.PathX[2], 5);
     EXPECT_EQ(r.state.PathY[2], 3);
     EXPECT_TRUE(yellowOnly(r.board, {{40, 48, 20, 30}}));
-    EXPECT_EQ(r.edit1.text(), "5, 3");
+    EXPECT_EQ(r.lineBuffer.text(), "5, 3");
 }
 
 TEST(TrackReplay, TheStartIsNeitherPaintedNorListed)
@@ -303,7 +303,7 @@ TEST(TrackReplay, MapWithEmptyLastLineFailsWithDivisionByZero)
 {
     Replay r(0, 0);
     r.files.add("map.txt", "X\n\n");
-    loadMap(r.state, r.board, r.edit1, "map.txt", r.files.opener());
+    loadMap(r.state, r.board, r.lineBuffer, "map.txt", r.files.opener());
     ASSERT_EQ(r.state.Rows, 2);
     ASSERT_EQ(r.state.Cols, 0);
     const std::vector<Color> before = r.board.pixels();
@@ -398,7 +398,7 @@ TEST(TrackReplay, ListedRowCountsFromTheLastMapLine)
 {
     Replay r(0, 0);
     r.files.add("map.txt", "S....\n.....\n.....\n.....\n.....\n");
-    loadMap(r.state, r.board, r.edit1, "map.txt", r.files.opener());
+    loadMap(r.state, r.board, r.lineBuffer, "map.txt", r.files.opener());
     // Start (0, 0) on the first line: listed 5; the last line's row 4: 1.
     EXPECT_EQ(r.run("0, 0\n0, 4\n"), NoError);
     EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"0 , 5", "0 , 1"}));
@@ -421,7 +421,7 @@ TEST(TrackReplay, RealTrackFileIsReadAndClosedOnFailure)
     Replay r;
     const int before = openFileCount();
     try {
-        replayTrack(r.state, r.board, r.edit1, r.moves, path);
+        replayTrack(r.state, r.board, r.lineBuffer, r.moves, path);
         ADD_FAILURE() << "no failure";
     } catch (const CommandError& e) {
         EXPECT_STREQ(e.what(), "'bad' is not a valid integer value");
@@ -436,7 +436,7 @@ TEST(TrackReplay, MissingTrackFileFailsBeforeAnything)
     Replay r;
     r.state.StartX = 3;
     try {
-        replayTrack(r.state, r.board, r.edit1, r.moves, dir.file("none.txt"));
+        replayTrack(r.state, r.board, r.lineBuffer, r.moves, dir.file("none.txt"));
         ADD_FAILURE() << "no failure";
     } catch (const CommandError& e) {
         EXPECT_STREQ(e.what(), "File not found");

@@ -1,6 +1,6 @@
 #include "Color.h"
 #include "Fixtures.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,7 +21,7 @@ private slots:
         file.write(fixtures::twoLineMap());
         file.close();
 
-        ui::TForm1 form;
+        ui::MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.devicePixelRatioF(), 2.0);

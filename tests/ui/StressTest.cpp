@@ -1,5 +1,5 @@
 #include "Fixtures.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,7 +31,7 @@ private slots:
             track += move % 2 ? "1 , 1\n" : "-1 , -1\n";
         const QString trackPath = write("99.trk", track);
 
-        ui::TForm1 form;
+        ui::MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.loadMapFile(write("24x30.map", fixtures::map24x30()));
@@ -42,15 +42,15 @@ private slots:
             form.replayTrackFile(trackPath);
         const qint64 replaysMs = clock.elapsed();
 
-        QCOMPARE(form.ListBox1->count(), 99000);
+        QCOMPARE(form.moveList->count(), 99000);
         // Move 1: (3, 2), listed 24 - 2 = 22; move 99 (m = 50): (52, 51).
-        QCOMPARE(form.ListBox1->item(0)->text(), QString("3 , 22"));
-        QCOMPARE(form.ListBox1->item(98)->text(), QString("52 , -27"));
-        QCOMPARE(form.ListBox1->item(99)->text(), QString("3 , 22"));
-        QCOMPARE(form.ListBox1->item(98999)->text(), QString("52 , -27"));
+        QCOMPARE(form.moveList->item(0)->text(), QString("3 , 22"));
+        QCOMPARE(form.moveList->item(98)->text(), QString("52 , -27"));
+        QCOMPARE(form.moveList->item(99)->text(), QString("3 , 22"));
+        QCOMPARE(form.moveList->item(98999)->text(), QString("52 , -27"));
 
         clock.restart();
-        form.ListBox1->scrollToBottom();
+        form.moveList->scrollToBottom();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5000);
         form.repaint();
         bool timerFired = false;
@@ -59,8 +59,8 @@ private slots:
         const qint64 respondMs = clock.elapsed();
         qInfo("1000 replays: %lld ms; events and repaint afterwards: %lld ms", replaysMs, respondMs);
         QVERIFY2(respondMs < 2000, "the window responds at once");
-        QVERIFY(form.ListBox1->visualItemRect(form.ListBox1->item(98999))
-                    .intersects(form.ListBox1->viewport()->rect()));
+        QVERIFY(form.moveList->visualItemRect(form.moveList->item(98999))
+                    .intersects(form.moveList->viewport()->rect()));
     }
 };
 

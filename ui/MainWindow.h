@@ -19,29 +19,22 @@ class BoardView;
 
 // The program's one window: the board, the three command buttons, the
 // hidden line field and the move list, and the race state the commands
-// share. The controls are public, as the form designer lays them out.
-class TForm1 : public QWidget {
+// share. The controls are public so that tests reach them by role.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
 
-    BoardView* Image1;
-    QPushButton* Button1;
-    OpenFileDialog OpenDialog1;
-    // A hidden stand-in at Edit1's place; the lines themselves pass through
-    // edit1Text(), which holds any byte and any length.
-    QLineEdit* Edit1;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QListWidget* ListBox1;
-
-    // "Načíst mapu": asks for a map file and loads it.
-    void Button1Click();
-    // "Konec": closes the window, which ends the program.
-    void Button3Click();
-    // "Načíst trať": asks for a track file and replays it.
-    void Button4Click();
-    // Run once by the constructor: the start cell is (0, 0).
-    void FormCreate();
+    BoardView* boardView;
+    QPushButton* loadMapButton;
+    OpenFileDialog fileDialog;
+    // A hidden single-line field at the line buffer's place; the lines
+    // themselves pass through lineBuffer(), which holds any byte and any length.
+    QLineEdit* lineField;
+    QPushButton* quitButton;
+    QPushButton* loadTrackButton;
+    QListWidget* moveList;
 
     // The commands after their dialog, for the file at path. A failure is
     // shown in the error box; the window goes on either way.
@@ -50,12 +43,22 @@ public:
 
     const race::RaceState& state() const { return state_; }
     const race::Board& board() const { return board_; }
-    const race::LineBuffer& edit1Text() const { return edit1Text_; }
+    const race::LineBuffer& lineBuffer() const { return lineBuffer_; }
+
+public slots:
+    // "Načíst mapu": asks for a map file and loads it.
+    void loadMap();
+    // "Načíst trať": asks for a track file and replays it.
+    void loadTrack();
+    // "Konec": closes the window, which ends the program.
+    void quit();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    // Run once by the constructor: the start cell is (0, 0).
+    void resetStartCell();
     // Runs command; a failure it throws is shown in the error box. The board
     // is repainted afterwards (and behind the error box).
     void runCommand(const std::function<void()>& command);
@@ -65,7 +68,7 @@ private:
 
     race::RaceState state_;
     race::Board board_;
-    race::LineBuffer edit1Text_;
+    race::LineBuffer lineBuffer_;
     bool frameFitted_ = false;
 };
 

@@ -1,10 +1,10 @@
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include "BoardView.h"
 #include "CommandError.h"
 #include "ErrorBox.h"
 #include "ItemHeightDelegate.h"
-#include "ListBoxMoveList.h"
+#include "ListWidgetMoveList.h"
 #include "MapLoader.h"
 #include "TrackReplay.h"
 
@@ -41,9 +41,9 @@ std::string pathBytes(const QString& path)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), OpenDialog1(this)
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Auto - automobil"));
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
@@ -53,86 +53,86 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), OpenDialog1(this)
     setPalette(background);
     setAutoFillBackground(true);
 
-    Image1 = new BoardView(board_, this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(136, 7, 240, 240);
+    boardView = new BoardView(board_, this);
+    boardView->setObjectName(QStringLiteral("boardView"));
+    boardView->setGeometry(136, 7, 240, 240);
 
-    Button1 =
-        makeButton(QStringLiteral("Button1"), QStringLiteral("Načíst mapu"), QRect(24, 8, 75, 25), this);
+    loadMapButton =
+        makeButton(QStringLiteral("loadMapButton"), QStringLiteral("Načíst mapu"), QRect(24, 8, 75, 25), this);
 
-    Edit1 = new QLineEdit(QStringLiteral("Edit1"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(152, 264, 9, 21);
-    Edit1->hide();
+    lineField = new QLineEdit(this);
+    lineField->setObjectName(QStringLiteral("lineField"));
+    lineField->setGeometry(152, 264, 9, 21);
+    lineField->hide();
 
-    Button3 = makeButton(QStringLiteral("Button3"), QStringLiteral("Konec"), QRect(24, 72, 75, 25), this);
-    Button4 =
-        makeButton(QStringLiteral("Button4"), QStringLiteral("Načíst trať"), QRect(24, 40, 75, 25), this);
+    quitButton = makeButton(QStringLiteral("quitButton"), QStringLiteral("Konec"), QRect(24, 72, 75, 25), this);
+    loadTrackButton =
+        makeButton(QStringLiteral("loadTrackButton"), QStringLiteral("Načíst trať"), QRect(24, 40, 75, 25), this);
 
-    OpenDialog1.dialog()->setObjectName(QStringLiteral("OpenDialog1"));
+    fileDialog.dialog()->setObjectName(QStringLiteral("fileDialog"));
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 104, 121, 145);
-    ListBox1->setSortingEnabled(false);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setItemDelegate(new ItemHeightDelegate(13, ListBox1));
-    ListBox1->setAccessibleName(QStringLiteral("Seznam tahů"));
+    moveList = new QListWidget(this);
+    moveList->setObjectName(QStringLiteral("moveList"));
+    moveList->setGeometry(8, 104, 121, 145);
+    moveList->setSortingEnabled(false);
+    moveList->setUniformItemSizes(true);
+    moveList->setItemDelegate(new ItemHeightDelegate(13, moveList));
+    moveList->setAccessibleName(QStringLiteral("Seznam tahů"));
 
-    setTabOrder(Button1, Edit1);
-    setTabOrder(Edit1, Button3);
-    setTabOrder(Button3, Button4);
-    setTabOrder(Button4, ListBox1);
+    setTabOrder(loadMapButton, lineField);
+    setTabOrder(lineField, quitButton);
+    setTabOrder(quitButton, loadTrackButton);
+    setTabOrder(loadTrackButton, moveList);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(loadMapButton, &QPushButton::clicked, this, &MainWindow::loadMap);
+    connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
+    connect(loadTrackButton, &QPushButton::clicked, this, &MainWindow::loadTrack);
 
     // Without a window manager the outer size is the client size; with one,
     // fitFrame() corrects the size once the frame is known.
     move(200, 140);
     resize(WindowSize);
 
-    FormCreate();
+    resetStartCell();
 }
 
-void TForm1::FormCreate()
+void MainWindow::resetStartCell()
 {
     state_.StartX = 0;
     state_.StartY = 0;
 }
 
-void TForm1::Button1Click()
+void MainWindow::loadMap()
 {
-    if (!OpenDialog1.execute() || OpenDialog1.fileName().isEmpty())
+    if (!fileDialog.execute() || fileDialog.fileName().isEmpty())
         return;
-    loadMapFile(OpenDialog1.fileName());
+    loadMapFile(fileDialog.fileName());
 }
 
-void TForm1::Button3Click()
+void MainWindow::quit()
 {
     close();
 }
 
-void TForm1::Button4Click()
+void MainWindow::loadTrack()
 {
-    if (!OpenDialog1.execute() || OpenDialog1.fileName().isEmpty())
+    if (!fileDialog.execute() || fileDialog.fileName().isEmpty())
         return;
-    replayTrackFile(OpenDialog1.fileName());
+    replayTrackFile(fileDialog.fileName());
 }
 
-void TForm1::loadMapFile(const QString& path)
+void MainWindow::loadMapFile(const QString& path)
 {
-    runCommand([&] { race::loadMap(state_, board_, edit1Text_, pathBytes(path)); });
+    runCommand([&] { race::loadMap(state_, board_, lineBuffer_, pathBytes(path)); });
 }
 
-void TForm1::replayTrackFile(const QString& path)
+void MainWindow::replayTrackFile(const QString& path)
 {
-    ListBoxMoveList moves(ListBox1);
-    runCommand([&] { race::replayTrack(state_, board_, edit1Text_, moves, pathBytes(path)); });
+    ListWidgetMoveList moves(moveList);
+    runCommand([&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(path)); });
 }
 
-void TForm1::runCommand(const std::function<void()>& command)
+void MainWindow::runCommand(const std::function<void()>& command)
 {
     bool failed = true;
     QString failure;
@@ -146,12 +146,12 @@ void TForm1::runCommand(const std::function<void()>& command)
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    Image1->update();
+    boardView->update();
     if (failed)
         ErrorBox::show(this, failure);
 }
 
-bool TForm1::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
@@ -166,7 +166,7 @@ bool TForm1::event(QEvent* event)
     return handled;
 }
 
-void TForm1::fitFrame()
+void MainWindow::fitFrame()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame.width() <= 0 && frame.height() <= 0)

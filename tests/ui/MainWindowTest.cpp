@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "MainWindow.h"
 #include "BoardView.h"
 #include "Color.h"
 #include "Fixtures.h"
@@ -21,7 +21,7 @@
 #include <cstring>
 #include <memory>
 
-using ui::TForm1;
+using ui::MainWindow;
 
 namespace {
 
@@ -42,11 +42,11 @@ QStringList listLines(const QListWidget* list)
 
 } // namespace
 
-class TForm1Test : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     std::unique_ptr<QTemporaryDir> dir;
 
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -58,7 +58,7 @@ private:
         return path;
     }
 
-    // The window's picture at Image1's place.
+    // The window's picture at boardView's place.
     QImage boardArea() const { return form->grab(BoardArea).toImage().convertToFormat(QImage::Format_RGB32); }
 
     // Clicks button with the given steps answering its modal dialogs; fails
@@ -79,10 +79,10 @@ private:
         return ok;
     }
 
-    // Loads path through Button1 and its dialog; no error box may show.
+    // Loads path through loadMapButton and its dialog; no error box may show.
     bool loadMapThroughDialog(const QString& path)
     {
-        return click(form->Button1, {steps::typeFileName(path)});
+        return click(form->loadMapButton, {steps::typeFileName(path)});
     }
 
 private slots:
@@ -90,7 +90,7 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -108,14 +108,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("accessibleName"); // what a screen reader hears
-        QTest::newRow("Image1") << "Image1" << QRect(136, 7, 240, 240) << "" << true << "Mapa";
-        QTest::newRow("Button1") << "Button1" << QRect(24, 8, 75, 25) << "Načíst mapu" << true
+        QTest::newRow("boardView") << "boardView" << QRect(136, 7, 240, 240) << "" << true << "Mapa";
+        QTest::newRow("loadMapButton") << "loadMapButton" << QRect(24, 8, 75, 25) << "Načíst mapu" << true
                                  << "Načíst mapu";
-        QTest::newRow("Edit1") << "Edit1" << QRect(152, 264, 9, 21) << "Edit1" << false << "";
-        QTest::newRow("Button3") << "Button3" << QRect(24, 72, 75, 25) << "Konec" << true << "Konec";
-        QTest::newRow("Button4") << "Button4" << QRect(24, 40, 75, 25) << "Načíst trať" << true
+        QTest::newRow("lineField") << "lineField" << QRect(152, 264, 9, 21) << "" << false << "";
+        QTest::newRow("quitButton") << "quitButton" << QRect(24, 72, 75, 25) << "Konec" << true << "Konec";
+        QTest::newRow("loadTrackButton") << "loadTrackButton" << QRect(24, 40, 75, 25) << "Načíst trať" << true
                                  << "Načíst trať";
-        QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 104, 121, 145) << "" << true << "Seznam tahů";
+        QTest::newRow("moveList") << "moveList" << QRect(8, 104, 121, 145) << "" << true << "Seznam tahů";
     }
 
     void layout()
@@ -126,8 +126,8 @@ private slots:
         QFETCH(bool, visible);
         QFETCH(QString, accessibleName);
         const std::map<QString, QWidget*> controls = {
-            {"Image1", form->Image1},   {"Button1", form->Button1}, {"Edit1", form->Edit1},
-            {"Button3", form->Button3}, {"Button4", form->Button4}, {"ListBox1", form->ListBox1}};
+            {"boardView", form->boardView},   {"loadMapButton", form->loadMapButton}, {"lineField", form->lineField},
+            {"quitButton", form->quitButton}, {"loadTrackButton", form->loadTrackButton}, {"moveList", form->moveList}};
         QWidget* widget = controls.at(control);
         QCOMPARE(widget->parentWidget(), form.get());
         QCOMPARE(widget->geometry(), geometry);
@@ -155,30 +155,30 @@ private slots:
         QCOMPARE(form->font().pointSize(), 8);
         QCOMPARE(form->font().styleHint(), QFont::SansSerif);
         QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-        QVERIFY(!form->ListBox1->isSortingEnabled());
-        QVERIFY(form->OpenDialog1.dialog()->testOption(QFileDialog::DontUseNativeDialog));
-        QCOMPARE(form->OpenDialog1.dialog()->fileMode(), QFileDialog::AnyFile);
-        QCOMPARE(form->OpenDialog1.dialog()->nameFilters(), QStringList{"All Files (*)"});
+        QVERIFY(!form->moveList->isSortingEnabled());
+        QVERIFY(form->fileDialog.dialog()->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(form->fileDialog.dialog()->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(form->fileDialog.dialog()->nameFilters(), QStringList{"All Files (*)"});
     }
 
     void tabOrder()
     {
-        // The focus chain as laid out, the hidden Edit1 included ...
+        // The focus chain as laid out, the hidden line field included ...
         QList<QWidget*> chain;
-        const QList<QWidget*> ours = {form->Button1, form->Edit1, form->Button3, form->Button4,
-                                      form->ListBox1};
-        QWidget* w = form->Button1;
+        const QList<QWidget*> ours = {form->loadMapButton, form->lineField, form->quitButton, form->loadTrackButton,
+                                      form->moveList};
+        QWidget* w = form->loadMapButton;
         do {
             if (ours.contains(w))
                 chain << w;
             w = w->nextInFocusChain();
-        } while (w != form->Button1);
+        } while (w != form->loadMapButton);
         QCOMPARE(chain, ours);
         // ... and as the Tab key walks it, which skips the hidden field.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->Button1->setFocus();
-        const QList<QWidget*> walk = {form->Button3, form->Button4, form->ListBox1, form->Button1};
+        form->loadMapButton->setFocus();
+        const QList<QWidget*> walk = {form->quitButton, form->loadTrackButton, form->moveList, form->loadMapButton};
         for (QWidget* expected : walk) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
@@ -197,7 +197,7 @@ private slots:
         for (const auto& column : s.Map)
             for (std::int32_t cell : column)
                 QCOMPARE(cell, 0);
-        QCOMPARE(form->ListBox1->count(), 0);
+        QCOMPARE(form->moveList->count(), 0);
         QVERIFY(!form->board().hasBitmap());
     }
 
@@ -243,9 +243,9 @@ private slots:
     {
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
         QVERIFY(
-            click(form->Button4, {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
-        QCOMPARE(listLines(form->ListBox1), QStringList{"5 , 21"});
-        QCOMPARE(form->ListBox1->visualItemRect(form->ListBox1->item(0)).height(), 13);
+            click(form->loadTrackButton, {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        QCOMPARE(listLines(form->moveList), QStringList{"5 , 21"});
+        QCOMPARE(form->moveList->visualItemRect(form->moveList->item(0)).height(), 13);
         const QImage area = boardArea();
         const QRgb yellow = qRgb(255, 255, 0), white = qRgb(255, 255, 255), aqua = qRgb(0, 255, 255);
         for (int y = 20; y <= 30; ++y)
@@ -268,10 +268,10 @@ private slots:
     {
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
         const QString track = writeFile("two.trk", "3 , 2\n0 , 0\n");
-        QVERIFY(click(form->Button4, {steps::typeFileName(track)}));
-        QVERIFY(click(form->Button4, {steps::typeFileName(track)}));
+        QVERIFY(click(form->loadTrackButton, {steps::typeFileName(track)}));
+        QVERIFY(click(form->loadTrackButton, {steps::typeFileName(track)}));
         // (2,1) +(3,2) -> (5,3); +(3,2) again -> (8,5): listed as 24 - 5 = 19.
-        QCOMPARE(listLines(form->ListBox1), (QStringList{"5 , 21", "8 , 19", "5 , 21", "8 , 19"}));
+        QCOMPARE(listLines(form->moveList), (QStringList{"5 , 21", "8 , 19", "5 , 21", "8 , 19"}));
     }
 
     void trackDialogOpensOnMapName()
@@ -279,7 +279,7 @@ private slots:
         const QString map = writeFile("24x30.map", fixtures::map24x30());
         QVERIFY(loadMapThroughDialog(map));
         QString selected, typed, directory;
-        QVERIFY(click(form->Button4, {steps::inspectFileDialog([&](QDialog* modal) {
+        QVERIFY(click(form->loadTrackButton, {steps::inspectFileDialog([&](QDialog* modal) {
                           auto* dialog = qobject_cast<QFileDialog*>(modal);
                           selected = dialog->selectedFiles().value(0);
                           typed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(selected, map);
         QCOMPARE(typed, QString("24x30.map"));
         QCOMPARE(directory, QDir(dir->path()).absolutePath());
-        QCOMPARE(form->ListBox1->count(), 0);
+        QCOMPARE(form->moveList->count(), 0);
     }
 
     void cancelChangesNothing_data()
@@ -303,20 +303,20 @@ private slots:
         QFETCH(bool, trackButton);
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
         QVERIFY(
-            click(form->Button4, {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+            click(form->loadTrackButton, {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
         const auto before = std::make_unique<race::RaceState>(form->state());
         const std::vector<race::Color> pixels = form->board().pixels();
-        const QStringList lines = listLines(form->ListBox1);
-        const std::string edit1 = form->edit1Text().text();
-        const QString fileName = form->OpenDialog1.fileName();
+        const QStringList lines = listLines(form->moveList);
+        const std::string lineText = form->lineBuffer().text();
+        const QString fileName = form->fileDialog.fileName();
 
-        QVERIFY(click(trackButton ? form->Button4 : form->Button1, {steps::cancelFileDialog()}));
+        QVERIFY(click(trackButton ? form->loadTrackButton : form->loadMapButton, {steps::cancelFileDialog()}));
 
         QVERIFY(std::memcmp(before.get(), &form->state(), sizeof(race::RaceState)) == 0);
         QVERIFY(form->board().pixels() == pixels);
-        QCOMPARE(listLines(form->ListBox1), lines);
-        QCOMPARE(form->edit1Text().text(), edit1);
-        QCOMPARE(form->OpenDialog1.fileName(), fileName);
+        QCOMPARE(listLines(form->moveList), lines);
+        QCOMPARE(form->lineBuffer().text(), lineText);
+        QCOMPARE(form->fileDialog.fileName(), fileName);
     }
 
     void errorBox_data()
@@ -389,7 +389,7 @@ private slots:
 
         ErrorBoxSeen seen;
         ModalDriver* driver = nullptr;
-        QVERIFY(click(trackButton ? form->Button4 : form->Button1,
+        QVERIFY(click(trackButton ? form->loadTrackButton : form->loadMapButton,
                       {steps::typeFileName(path), steps::readErrorBox(&seen)}, &driver));
         const std::unique_ptr<ModalDriver> owned(driver);
         QCOMPARE(seen.text, text);
@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(seen.textFormat, Qt::PlainText);
         QCOMPARE(seen.labelFormat, Qt::PlainText);
         QVERIFY2(owned->shownAt(1) - owned->shownAt(0) < 2000, "the error box comes at once");
-        QCOMPARE(listLines(form->ListBox1), lines);
+        QCOMPARE(listLines(form->moveList), lines);
         if (map.isEmpty() && trackButton) {
             // The replay's first pen colour created the white bitmap.
             const QImage area = boardArea();
@@ -441,7 +441,7 @@ private slots:
     void typedDirectoryIsOpenedNotChosen()
     {
         QString shown;
-        QVERIFY(click(form->Button1, {[&](QDialog* modal) {
+        QVERIFY(click(form->loadMapButton, {[&](QDialog* modal) {
                           steps::typeFileName(dir->path(), false)(modal);
                           QVERIFY(modal->isVisible());
                           shown = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
@@ -465,7 +465,7 @@ private slots:
         if (closeBox)
             QVERIFY(form->windowHandle()->close());
         else
-            QTest::mouseClick(form->Button3, Qt::LeftButton);
+            QTest::mouseClick(form->quitButton, Qt::LeftButton);
         QVERIFY(!form->isVisible());
         QVERIFY(form->testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(QApplication::quitOnLastWindowClosed());
@@ -474,5 +474,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TForm1Test)
-#include "TForm1Test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -8,14 +8,14 @@ namespace ui {
 
 // The replay's move list as the window's list box: every line is appended
 // at the end as a new item; nothing is ever removed.
-class ListBoxMoveList : public race::MoveList {
+class ListWidgetMoveList : public race::MoveList {
 public:
-    explicit ListBoxMoveList(QListWidget* listBox) : listBox_(listBox) {}
+    explicit ListWidgetMoveList(QListWidget* list) : list_(list) {}
 
     void append(const std::string& line) override;
 
 private:
-    QListWidget* listBox_;
+    QListWidget* list_;
 };
 
 } // namespace ui
