@@ -70,8 +70,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
     loadTrackButton = makeButton(QStringLiteral("loadTrackButton"), QStringLiteral("Načíst trať"),
                                  QRect(24, 40, 75, 25), this);
 
-    fileDialog.dialog()->setObjectName(QStringLiteral("fileDialog"));
-
     moveList = new QListWidget(this);
     moveList->setObjectName(QStringLiteral("moveList"));
     moveList->setGeometry(8, 104, 121, 145);

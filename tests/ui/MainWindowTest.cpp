@@ -159,9 +159,47 @@ private slots:
         QCOMPARE(form->font().styleHint(), QFont::SansSerif);
         QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
         QVERIFY(!form->moveList->isSortingEnabled());
-        QVERIFY(form->fileDialog.dialog()->testOption(QFileDialog::DontUseNativeDialog));
-        QCOMPARE(form->fileDialog.dialog()->fileMode(), QFileDialog::AnyFile);
-        QCOMPARE(form->fileDialog.dialog()->nameFilters(), QStringList{"All Files (*)"});
+    }
+
+    void fileDialogSettings()
+    {
+        bool nativeOff = false;
+        QFileDialog::FileMode mode = QFileDialog::Directory;
+        QStringList filters;
+        QString name;
+        QWidget* parent = nullptr;
+        QVERIFY(click(form->loadMapButton, {steps::inspectFileDialog([&](QDialog* modal) {
+                          auto* dialog = qobject_cast<QFileDialog*>(modal);
+                          QVERIFY(dialog);
+                          QCOMPARE(form->fileDialog.dialog(), dialog);
+                          nativeOff = dialog->testOption(QFileDialog::DontUseNativeDialog);
+                          mode = dialog->fileMode();
+                          filters = dialog->nameFilters();
+                          name = dialog->objectName();
+                          parent = dialog->parentWidget();
+                      })}));
+        QVERIFY(nativeOff);
+        QCOMPARE(mode, QFileDialog::AnyFile);
+        QCOMPARE(filters, QStringList{"All Files (*)"});
+        QCOMPARE(name, QString("fileDialog"));
+        QCOMPARE(parent, form.get());
+    }
+
+    // The dialog costs start-up nothing and leaves nothing behind (its
+    // completer's popup included): it exists only while a command asks.
+    void fileDialogExistsOnlyWhileAsking()
+    {
+        QVERIFY(QApplication::topLevelWidgets().size() >= 1);
+        QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
+        QVERIFY(!form->fileDialog.dialog());
+        const QString map = writeFile("24x30.map", fixtures::map24x30());
+        QVERIFY(loadMapThroughDialog(map));
+        QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
+        QVERIFY(!form->fileDialog.dialog());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(top == form.get() || !top->isVisible(),
+                     qPrintable(QString("left on screen: %1").arg(top->metaObject()->className())));
+        QCOMPARE(form->fileDialog.fileName(), map);
     }
 
     void tabOrder()
