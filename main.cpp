@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     // name alone, so none of its options (-geometry, -platform, -style, ...)
     // is taken. Its environment settings (QT_QPA_PLATFORM, ...) still apply.
     static char fallbackName[] = "auto";
-    char* qtArguments[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    char* qtArguments[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     int qtArgumentCount = 1;
     QApplication application(qtArgumentCount, qtArguments);
     // The program reads and writes no settings file, Qt's own included.

@@ -30,7 +30,7 @@ QString ErrorBox::textFor(const QString& message)
 
 int ErrorBox::maximumWidth(const QScreen* screen)
 {
-    const int half = screen ? screen->availableGeometry().width() / 2 : WidestBox;
+    const int half = screen != nullptr ? screen->availableGeometry().width() / 2 : WidestBox;
     return std::min(half, WidestBox);
 }
 
@@ -50,7 +50,8 @@ void ErrorBox::show(QWidget* parent, const QString& message)
     icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    buttons->setCenterButtons(box.style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, &box));
+    buttons->setCenterButtons(box.style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, &box) !=
+                              0);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
@@ -62,7 +63,7 @@ void ErrorBox::show(QWidget* parent, const QString& message)
     const QMargins margins = layout->contentsMargins();
     // What the box needs beside its text: margins, icon and spacing.
     const int besideText = margins.left() + margins.right() + icon->sizeHint().width() + Spacing;
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const int textWidth = std::max(maximumWidth(screen) - besideText, 1);
 
     auto* text = new WrappingLabel(textFor(message), textWidth, &box);
