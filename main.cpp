@@ -1,12 +1,15 @@
+#include "ApplicationIdentity.h"
+#include "MainWindow.h"
 #include "NoSettings.h"
 #include "QtTranslations.h"
-#include "MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The desktop entry and the icon the platform shows for the window.
+    ui::identifyApplication(application);
     // The program reads and writes no settings file, Qt's own included.
     ui::disableSettingsFiles();
     // The file dialog speaks the user's language where Qt has it.
