@@ -1,19 +1,21 @@
 # The two commands of the README:
 #   make run   installs what is missing, builds the program and starts it
 #   make test  installs what is missing, builds and runs every test
-# (the normal build, then the AddressSanitizer/UBSan build, then the fuzzers).
+# (the normal build, then the AddressSanitizer/UBSan build, then the Debian
+# package and its install test, then the fuzzers).
+#   make package  builds build/package/auto_<version>_<arch>.deb
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?= 1800
 
-.PHONY: run test test-dev test-asan fuzz fuzz-long bench screenshot format deps-build deps-test deps-bench
+.PHONY: run test test-dev test-asan test-package package fuzz fuzz-long bench screenshot format deps-build deps-test deps-bench deps-package
 
 run: deps-build
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target auto
 	./build/release/auto
 
-test: test-dev test-asan fuzz
+test: test-dev test-asan test-package fuzz
 
 test-dev: deps-test
 	cmake --preset dev
@@ -24,6 +26,21 @@ test-asan: deps-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# The Debian package build/package/auto_<version>_<arch>.deb: the release
+# build with Debian's hardening flags, packed by CPack.
+PACKAGE_DIR = build/package
+package: deps-package
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake --preset release -B $(PACKAGE_DIR) -DAUTO_PACKAGE_TESTS=ON \
+	    "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack
+
+# Checks and validates the package, then installs it in a fresh Debian root.
+test-package: package deps-test
+	ctest --test-dir $(PACKAGE_DIR) --output-on-failure --no-tests=error
 
 fuzz: deps-test
 	bash tools/run-fuzzers.sh $(FUZZ_SECONDS)
@@ -48,6 +65,9 @@ deps-build:
 
 deps-test:
 	bash tools/install-deps.sh test
+
+deps-package:
+	bash tools/install-deps.sh package
 
 deps-bench:
 	bash tools/install-deps.sh bench

@@ -93,3 +93,13 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
+
+# The package's own tests (`make test-package`): built, checked, validated
+# and installed in a fresh Debian root.
+option(AUTO_PACKAGE_TESTS "Test the Debian package (the install test needs root)" OFF)
+if(AUTO_PACKAGE_TESTS)
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE AUTO_DEB_ARCH
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    enable_testing()
+    add_subdirectory(packaging/tests)
+endif()
