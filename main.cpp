@@ -16,5 +16,5 @@ int main(int argc, char* argv[])
     ui::installQtTranslations(application);
     ui::MainWindow window;
     window.show();
-    return application.exec();
+    return QApplication::exec();
 }

@@ -41,8 +41,8 @@ void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, s
     }
 }
 
-void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves, const std::string& path,
-                 const FileOpener& openFile)
+void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves,
+                 const std::string& path, const FileOpener& openFile)
 {
     std::int32_t vx = 0;
     std::int32_t vy = 0;
