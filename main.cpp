@@ -9,7 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     // The desktop entry and the icon the platform shows for the window.
-    ui::identifyApplication(application);
+    ui::identifyApplication();
     // The program reads and writes no settings file, Qt's own included.
     ui::disableSettingsFiles();
     // The file dialog speaks the user's language where Qt has it.

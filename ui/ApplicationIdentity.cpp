@@ -14,10 +14,10 @@ QIcon applicationIcon()
     return icon;
 }
 
-void identifyApplication(QGuiApplication& application)
+void identifyApplication()
 {
     QGuiApplication::setDesktopFileName(QLatin1String(ApplicationId));
-    application.setWindowIcon(applicationIcon());
+    QGuiApplication::setWindowIcon(applicationIcon());
 }
 
 } // namespace ui

@@ -2,8 +2,6 @@
 
 #include <QIcon>
 
-class QGuiApplication;
-
 namespace ui {
 
 // The program's application id: the base name of its desktop entry, its
@@ -16,8 +14,8 @@ QIcon applicationIcon();
 
 // Tells the platform the program's desktop entry (so that a Wayland
 // desktop shows its icon and name for the window) and gives every window
-// the program's icon. Changes neither the application's name nor the
-// window titles.
-void identifyApplication(QGuiApplication& application);
+// the program's icon. Call it once the application object exists. Changes
+// neither the application's name nor the window titles.
+void identifyApplication();
 
 } // namespace ui

@@ -33,7 +33,7 @@ private slots:
         displayNameBefore = QGuiApplication::applicationDisplayName();
         titleBefore = ui::applicationTitle();
         QVERIFY(QGuiApplication::desktopFileName().isEmpty());
-        ui::identifyApplication(*qApp);
+        ui::identifyApplication();
     }
 
     // The id names the installed desktop entry, metadata and icon.
