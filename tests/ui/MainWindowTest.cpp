@@ -333,6 +333,153 @@ private slots:
         QCOMPARE(form->moveList->count(), 0);
     }
 
+    // Enter and Space both press the focused button; for the two load
+    // buttons that opens the file dialog, for Konec it closes the window.
+    void keysPressFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* button : {"loadMapButton", "loadTrackButton", "quitButton"}) {
+            QTest::addRow("%s Return", button) << button << int(Qt::Key_Return);
+            QTest::addRow("%s Enter", button) << button << int(Qt::Key_Enter);
+            QTest::addRow("%s Space", button) << button << int(Qt::Key_Space);
+        }
+    }
+
+    void keysPressFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        auto* target = form->findChild<QPushButton*>(button);
+        QVERIFY(target);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        const bool quits = target == form->quitButton;
+        ModalDriver driver(quits ? std::vector<ModalDriver::Step>{}
+                                 : std::vector<ModalDriver::Step>{steps::cancelFileDialog()});
+        QTest::keyClick(target, Qt::Key(key));
+        driver.stop();
+        QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+        if (quits) {
+            QVERIFY(!form->isVisible());
+        } else {
+            QCOMPARE(driver.stepsRun(), 1);
+            QVERIFY(form->isVisible());
+        }
+    }
+
+    // Once the dialog has closed, chosen or cancelled, the keyboard focus is
+    // back on the button that opened it, whatever had it before.
+    void focusReturnsToOpener_data()
+    {
+        QTest::addColumn<bool>("trackButton");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("Načíst mapu, chosen") << false << true;
+        QTest::newRow("Načíst mapu, cancelled") << false << false;
+        QTest::newRow("Načíst trať, chosen") << true << true;
+        QTest::newRow("Načíst trať, cancelled") << true << false;
+    }
+
+    void focusReturnsToOpener()
+    {
+        QFETCH(bool, trackButton);
+        QFETCH(bool, choose);
+        const QString map = writeFile("24x30.map", fixtures::map24x30());
+        const QString track = writeFile("worked.trk", fixtures::workedTrack());
+        if (trackButton)
+            form->loadMapFile(map);
+        QPushButton* opener = trackButton ? form->loadTrackButton : form->loadMapButton;
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->moveList->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->moveList);
+        ModalDriver driver(
+            {choose ? steps::typeFileName(trackButton ? track : map) : steps::cancelFileDialog()});
+        opener->click(); // by code, so the focus stays on the list until the dialog
+        driver.stop();
+        QCOMPARE(driver.stepsRun(), 1);
+        QVERIFY(driver.unexpected().isEmpty());
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QCOMPARE(form->moveList->count(), trackButton && choose ? 1 : 0);
+    }
+
+    // The client area never gets smaller than the controls need; larger, the
+    // controls keep their places.
+    void minimumSize_data()
+    {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("got");
+        QTest::newRow("tiny") << QSize(10, 10) << QSize(377, 250);
+        QTest::newRow("narrow") << QSize(200, 400) << QSize(377, 400);
+        QTest::newRow("low") << QSize(500, 100) << QSize(500, 250);
+        QTest::newRow("just fits") << QSize(377, 250) << QSize(377, 250);
+        QTest::newRow("larger") << QSize(800, 600) << QSize(800, 600);
+    }
+
+    void minimumSize()
+    {
+        QFETCH(QSize, asked);
+        QFETCH(QSize, got);
+        QCOMPARE(form->minimumSize(), QSize(377, 250));
+        QList<QRect> places;
+        const QList<QWidget*> controls = {form->boardView, form->loadMapButton, form->loadTrackButton,
+                                          form->quitButton, form->moveList};
+        for (QWidget* control : controls)
+            places << control->geometry();
+        form->resize(asked);
+        QTRY_COMPARE(form->size(), got);
+        for (int i = 0; i < controls.size(); ++i) {
+            QCOMPARE(controls[i]->geometry(), places[i]);
+            QVERIFY(form->rect().contains(controls[i]->geometry()));
+        }
+    }
+
+    // After each replay, failed or not, the newest line of the list is in view.
+    void listShowsNewestLine_data()
+    {
+        QTest::addColumn<QByteArray>("track");
+        QTest::addColumn<int>("replays");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("fails");
+        // Back and forth by one row from the start (2, 1): no wall on the way.
+        const auto moves = [](int count) {
+            QByteArray track;
+            for (int move = 0; move < count; ++move)
+                track += move % 2 ? "0 , -1\n" : "0 , 1\n";
+            return track;
+        };
+        QTest::newRow("30 moves") << moves(30) << 1 << 30 << false;
+        QTest::newRow("30 moves twice") << moves(30) << 2 << 60 << false;
+        QTest::newRow("25 moves, then a bad line") << moves(25) + "x , 1\n" << 1 << 25 << true;
+    }
+
+    void listShowsNewestLine()
+    {
+        QFETCH(QByteArray, track);
+        QFETCH(int, replays);
+        QFETCH(int, lines);
+        QFETCH(bool, fails);
+        form->loadMapFile(writeFile("24x30.map", fixtures::map24x30()));
+        const QString path = writeFile("long.trk", track);
+        for (int replay = 0; replay < replays; ++replay) {
+            ErrorBoxSeen seen;
+            ModalDriver driver({steps::readErrorBox(&seen)});
+            form->replayTrackFile(path);
+            driver.stop();
+            QVERIFY(driver.unexpected().isEmpty());
+            QCOMPARE(driver.stepsRun(), fails ? 1 : 0);
+        }
+        QCOMPARE(form->moveList->count(), lines);
+        QVERIFY2(form->moveList->count() * 13 > form->moveList->viewport()->height(), "more lines than fit");
+        const QRect viewport = form->moveList->viewport()->rect();
+        QListWidgetItem* newest = form->moveList->item(lines - 1);
+        QTRY_VERIFY(viewport.contains(form->moveList->visualItemRect(newest)));
+        QVERIFY(!viewport.intersects(form->moveList->visualItemRect(form->moveList->item(0))));
+    }
+
     void cancelChangesNothing_data()
     {
         QTest::addColumn<bool>("trackButton");
@@ -440,10 +587,19 @@ private slots:
         // with every letter after the first in lower case.
         QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QString("UiWindow.Test"));
         QCOMPARE(seen.caption, QString("Uiwindow"));
-        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY(seen.criticalIcon);
         QVERIFY(seen.okOnly);
-        QCOMPARE(seen.textFormat, Qt::PlainText);
         QCOMPARE(seen.labelFormat, Qt::PlainText);
+        // Every character in view, the box no wider than half the screen.
+        QVERIFY2(seen.size.width() <= seen.maximumWidth, qPrintable(QString::number(seen.size.width())));
+        QVERIFY(QRect(QPoint(0, 0), seen.size).contains(seen.textArea));
+        QVERIFY2(seen.textNeeds.width() <= seen.textArea.width() &&
+                     seen.textNeeds.height() <= seen.textArea.height(),
+                 qPrintable(QString("text needs %1 x %2 in %3 x %4")
+                                .arg(seen.textNeeds.width())
+                                .arg(seen.textNeeds.height())
+                                .arg(seen.textArea.width())
+                                .arg(seen.textArea.height())));
         QVERIFY2(owned->shownAt(1) - owned->shownAt(0) < 2000, "the error box comes at once");
         QCOMPARE(listLines(form->moveList), lines);
         if (map.isEmpty() && trackButton) {
