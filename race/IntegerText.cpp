@@ -19,6 +19,42 @@ int hexDigit(char c)
     return -1;
 }
 
+// Decimal digits, at least one, whose value with its sign fits 32 bits.
+std::optional<std::int32_t> parseDecimal(std::string_view digits, bool negative)
+{
+    if (digits.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t{1} << 31)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+// 1 to 8 hexadecimal digits taken as a 32-bit pattern, negated wrapping.
+std::optional<std::int32_t> parseHex(std::string_view digits, bool negative)
+{
+    if (digits.empty() || digits.size() > 8)
+        return std::nullopt;
+    std::uint32_t pattern = 0;
+    for (char c : digits) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        pattern = (pattern << 4) | static_cast<std::uint32_t>(digit);
+    }
+    const auto value = static_cast<std::int32_t>(pattern);
+    return negative ? neg32(value) : value;
+}
+
 } // namespace
 
 std::optional<std::int32_t> parseInteger(std::string_view text)
@@ -28,39 +64,11 @@ std::optional<std::int32_t> parseInteger(std::string_view text)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    std::string_view hex;
     if (text.starts_with("0x") || text.starts_with("0X"))
-        hex = text.substr(2);
-    else if (text.starts_with("$") || text.starts_with("x") || text.starts_with("X"))
-        hex = text.substr(1);
-    else {
-        if (text.empty())
-            return std::nullopt;
-        std::int64_t value = 0;
-        for (char c : text) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            value = value * 10 + (c - '0');
-            if (value > std::int64_t{1} << 31)
-                return std::nullopt;
-        }
-        if (negative)
-            value = -value;
-        if (value > INT32_MAX)
-            return std::nullopt;
-        return static_cast<std::int32_t>(value);
-    }
-    if (hex.empty() || hex.size() > 8)
-        return std::nullopt;
-    std::uint32_t pattern = 0;
-    for (char c : hex) {
-        const int digit = hexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        pattern = (pattern << 4) | static_cast<std::uint32_t>(digit);
-    }
-    const auto value = static_cast<std::int32_t>(pattern);
-    return negative ? neg32(value) : value;
+        return parseHex(text.substr(2), negative);
+    if (text.starts_with("$") || text.starts_with("x") || text.starts_with("X"))
+        return parseHex(text.substr(1), negative);
+    return parseDecimal(text, negative);
 }
 
 std::int32_t textToInteger(std::string_view text)

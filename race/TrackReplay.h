@@ -38,7 +38,7 @@ void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, s
 // position, paints the car, appends "X , Rows-Y" to moves and stops the car
 // on a wall. A failure (file, conversion, no map, a 100th move) stops the
 // replay with what was done before it kept; the file is closed.
-void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves, const std::string& path,
-                 const FileOpener& openFile = openTextFile);
+void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves,
+                 const std::string& path, const FileOpener& openFile = openTextFile);
 
 } // namespace race
