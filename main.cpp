@@ -1,3 +1,4 @@
+#include "ApplicationIdentity.h"
 #include "MainWindow.h"
 #include "NoSettings.h"
 #include "QtTranslations.h"
@@ -13,6 +14,8 @@ int main(int argc, char* argv[])
     char* qtArguments[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     int qtArgumentCount = 1;
     QApplication application(qtArgumentCount, qtArguments);
+    // The desktop entry and the icon the platform shows for the window.
+    ui::identifyApplication();
     // The program reads and writes no settings file, Qt's own included.
     ui::disableSettingsFiles();
     // The file dialog speaks the user's language where Qt has it.

@@ -36,12 +36,22 @@ BOARD_LEFT, BOARD_TOP, BOARD_SIZE = 136, 7, 240
 BACKGROUND_SAMPLE = (132, 100)
 SCENARIO_TIMEOUT = 120
 
-# The worked example map: 24 lines, the first and the last 30 cells long,
-# those between empty. Row 0 (the bottom strip) holds "X" at column 2, "C"
-# at 3 and "S" at 4; row 23 (the top strip) is 30 "." cells.
-WORKED_MAP = ("  XCS" + " " * 25 + "\n") + "\n" * 22 + ("." * 30 + "\n")
+DATA = os.path.normpath(os.path.join(HERE, "..", "data"))
+
+
+def data_file(name):
+    """A fixture file of tests/data/ as text."""
+    with open(os.path.join(DATA, name), encoding="ascii", newline="") as f:
+        return f.read()
+
+
+# The worked example map, tests/data/corner-cells-24x30.map: 24 lines, the
+# first and the last 30 cells long, those between empty. Row 0 (the bottom
+# strip) holds "X" at column 2, "C" at 3 and "S" at 4; row 23 (the top
+# strip) is 30 "." cells.
+WORKED_MAP = data_file("corner-cells-24x30.map")
 # From the start (4, 0) one move of (1, 3) reaches (5, 3).
-WORKED_TRACK = "1, 3\n"
+WORKED_TRACK = data_file("corner-cells-24x30.track")
 
 
 def worked_map_board():
