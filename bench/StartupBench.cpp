@@ -85,9 +85,10 @@ struct Child {
     int pidfd = -1;
 };
 
-// Starts argv with env; stdoutFd, when >= 0, becomes the child's stdout.
+// Starts argv with env; stdoutFd, when >= 0, becomes the child's stdout,
+// keepFd stays open in the child, quiet sends its stderr to /dev/null.
 Child spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int stdoutFd = -1,
-            int keepFd = -1, const char* directory = nullptr)
+            int keepFd = -1, const char* directory = nullptr, bool quiet = false)
 {
     std::vector<char*> args;
     for (const auto& a : argv)
@@ -107,6 +108,8 @@ Child spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         posix_spawn_file_actions_adddup2(&actions, keepFd, keepFd); // clears close-on-exec
     if (directory)
         posix_spawn_file_actions_addchdir_np(&actions, directory);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Child child;
     const int error = posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -153,7 +156,7 @@ struct Xvfb {
             fail("pipe");
         child = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
                        "-nolisten", "tcp", "-noreset"},
-                      env, -1, fds[1]);
+                      env, -1, fds[1], nullptr, true);
         close(fds[1]);
         std::string number;
         char c;
