@@ -2,72 +2,27 @@
 
 #include "CommandError.h"
 #include "FieldText.h"
-#include "Int32.h"
+#include "IntegerScanner.h"
 
 namespace race {
 
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 std::optional<std::int32_t> parseInteger(std::string_view text)
 {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    std::string_view hex;
-    if (text.starts_with("0x") || text.starts_with("0X"))
-        hex = text.substr(2);
-    else if (text.starts_with("$") || text.starts_with("x") || text.starts_with("X"))
-        hex = text.substr(1);
-    else {
-        if (text.empty())
-            return std::nullopt;
-        std::int64_t value = 0;
-        for (char c : text) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            value = value * 10 + (c - '0');
-            if (value > std::int64_t{1} << 31)
-                return std::nullopt;
-        }
-        if (negative)
-            value = -value;
-        if (value > INT32_MAX)
-            return std::nullopt;
-        return static_cast<std::int32_t>(value);
-    }
-    if (hex.empty() || hex.size() > 8)
-        return std::nullopt;
-    std::uint32_t pattern = 0;
-    for (char c : hex) {
-        const int digit = hexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        pattern = (pattern << 4) | static_cast<std::uint32_t>(digit);
-    }
-    const auto value = static_cast<std::int32_t>(pattern);
-    return negative ? neg32(value) : value;
+    IntegerScanner scanner;
+    scanner.append(text);
+    return scanner.value();
 }
 
 std::int32_t textToInteger(std::string_view text)
 {
     if (auto value = parseInteger(text))
         return *value;
-    throw CommandError("'" + fieldText(text) + "' is not a valid integer value");
+    throw CommandError(notAnIntegerMessage(text, false));
+}
+
+std::string notAnIntegerMessage(std::string_view bytes, bool more)
+{
+    return "'" + fieldText(bytes, more) + "' is not a valid integer value";
 }
 
 std::string integerToText(std::int32_t value)

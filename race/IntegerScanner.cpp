@@ -1,0 +1,109 @@
+#include "IntegerScanner.h"
+
+#include "Int32.h"
+
+namespace race {
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+void IntegerScanner::append(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size() && state_ != State::Lost) {
+        const char c = bytes[i++];
+        switch (state_) {
+        case State::Empty:
+            if ((c == '+' || c == '-') && !signSeen_) {
+                signSeen_ = true;
+                negative_ = c == '-';
+            } else if (c == '0') {
+                state_ = State::Zero;
+            } else if (isDecimalDigit(c)) {
+                state_ = State::Decimal;
+                decimal_ = c - '0';
+            } else if (c == '$' || c == 'x' || c == 'X') {
+                state_ = State::HexPrefix;
+            } else {
+                state_ = State::Lost;
+            }
+            break;
+        case State::Zero:
+            if (c == 'x' || c == 'X') {
+                state_ = State::HexPrefix;
+                break;
+            }
+            state_ = State::Decimal;
+            [[fallthrough]];
+        case State::Decimal: {
+            if (!isDecimalDigit(c)) {
+                state_ = State::Lost;
+                break;
+            }
+            // Leading zeros change nothing: a run of them is passed over at once.
+            if (decimal_ == 0 && c == '0') {
+                while (i < bytes.size() && bytes[i] == '0')
+                    ++i;
+                break;
+            }
+            decimal_ = decimal_ * 10 + (c - '0');
+            // Further digits only make the value larger.
+            const std::int64_t limit = negative_ ? std::int64_t{1} << 31 : INT32_MAX;
+            if (decimal_ > limit)
+                state_ = State::Lost;
+            break;
+        }
+        case State::HexPrefix:
+        case State::Hex: {
+            const int digit = hexDigit(c);
+            if (digit < 0 || hexDigits_ == 8) {
+                state_ = State::Lost;
+                break;
+            }
+            state_ = State::Hex;
+            pattern_ = (pattern_ << 4) | static_cast<std::uint32_t>(digit);
+            ++hexDigits_;
+            break;
+        }
+        case State::Lost: break;
+        }
+    }
+}
+
+std::optional<std::int32_t> IntegerScanner::value() const
+{
+    switch (state_) {
+    case State::Zero: return 0;
+    case State::Decimal: {
+        const std::int64_t signedValue = negative_ ? -decimal_ : decimal_;
+        return static_cast<std::int32_t>(signedValue);
+    }
+    case State::Hex: {
+        const auto value = static_cast<std::int32_t>(pattern_);
+        return negative_ ? neg32(value) : value;
+    }
+    case State::Empty:
+    case State::HexPrefix:
+    case State::Lost: break;
+    }
+    return std::nullopt;
+}
+
+} // namespace race
