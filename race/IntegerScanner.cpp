@@ -26,9 +26,10 @@ bool isDecimalDigit(char c)
 
 void IntegerScanner::append(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size() && state_ != State::Lost) {
-        const char c = bytes[i++];
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end && state_ != State::Lost) {
+        const char c = *p++;
         switch (state_) {
         case State::Empty:
             if ((c == '+' || c == '-') && !signSeen_) {
@@ -59,8 +60,8 @@ void IntegerScanner::append(std::string_view bytes)
             }
             // Leading zeros change nothing: a run of them is passed over at once.
             if (decimal_ == 0 && c == '0') {
-                while (i < bytes.size() && bytes[i] == '0')
-                    ++i;
+                while (p < end && *p == '0')
+                    ++p;
                 break;
             }
             decimal_ = decimal_ * 10 + (c - '0');
