@@ -2,6 +2,8 @@
 
 #include "Int32.h"
 
+#include <cstring>
+
 namespace race {
 
 namespace {
@@ -58,8 +60,15 @@ void IntegerScanner::append(std::string_view bytes)
                 state_ = State::Lost;
                 break;
             }
-            // Leading zeros change nothing: a run of them is passed over at once.
+            // Leading zeros change nothing: a run of them is passed over at
+            // once, eight bytes at a time.
             if (decimal_ == 0 && c == '0') {
+                constexpr std::uint64_t EightZeros = 0x3030303030303030;
+                for (std::uint64_t word; end - p >= 8; p += 8) {
+                    std::memcpy(&word, p, 8);
+                    if (word != EightZeros)
+                        break;
+                }
                 while (p < end && *p == '0')
                     ++p;
                 break;

@@ -22,7 +22,10 @@ std::int32_t textToInteger(std::string_view text)
 
 std::string notAnIntegerMessage(std::string_view bytes, bool more)
 {
-    return "'" + fieldText(bytes, more) + "' is not a valid integer value";
+    std::string message = "'";
+    message += fieldText(bytes, more);
+    message += "' is not a valid integer value";
+    return message;
 }
 
 std::string integerToText(std::int32_t value)

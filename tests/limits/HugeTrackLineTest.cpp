@@ -18,11 +18,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,12 +39,7 @@ constexpr double MaxSecondsWhenDecided = 0.5;
 // debug build under AddressSanitizer on a busy machine.
 constexpr double MaxSeconds = 30.0;
 
-// A stretch of a file: text as it stands, or count copies of byte.
-struct Run {
-    std::string text;
-    char byte = 0;
-    std::uint64_t count = 0;
-};
+using Run = ScratchDir::Run;
 
 Run text(std::string s)
 {
@@ -55,42 +49,6 @@ Run text(std::string s)
 Run repeated(char byte, std::uint64_t count)
 {
     return Run{"", byte, count};
-}
-
-// Writes the runs one after the other; runs of NUL bytes are left as holes,
-// so that a big file costs neither disk nor time. "" where that fails.
-std::string makeFile(const ScratchDir& dir, const std::vector<Run>& runs, std::uint64_t& size)
-{
-    const std::string path = dir.file("track.txt");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return "";
-    const std::string chunk(MiB, '\0');
-    std::string filled;
-    bool ok = true;
-    std::uint64_t offset = 0;
-    const auto put = [&](const char* bytes, std::size_t n) {
-        ok = ok && ::pwrite(fd, bytes, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
-        offset += n;
-    };
-    for (const Run& run : runs) {
-        if (!run.text.empty()) {
-            put(run.text.data(), run.text.size());
-        } else if (run.byte == '\0') {
-            offset += run.count;
-        } else {
-            filled.assign(MiB, run.byte);
-            for (std::uint64_t left = run.count; left > 0 && ok;) {
-                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, MiB));
-                put(filled.data(), n);
-                left -= n;
-            }
-        }
-    }
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(offset)) == 0;
-    ::close(fd);
-    size = offset;
-    return ok ? path : "";
 }
 
 class ListedMoves : public race::MoveList {
@@ -151,10 +109,10 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     ListedMoves moves;
     // Three rows, start at (0, 1).
     race::loadMap(*state, board, lineBuffer, dir.write("map.txt", "...\nS..\n...\n"));
-    std::uint64_t size = 0;
-    const std::string track = makeFile(dir, c.runs(), size);
+    const std::string track = dir.writeRuns("track.txt", c.runs());
     if (track.empty())
         GTEST_SKIP() << "the file system refused to make the file";
+    const std::uint64_t size = std::filesystem::file_size(track);
 
     ASSERT_TRUE(ProcessMeter::resetPeak()) << "the kernel does not let the peak be reset";
     const auto restBefore = ProcessMeter::residentKiB();
