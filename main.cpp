@@ -1,6 +1,6 @@
+#include "MainWindow.h"
 #include "NoSettings.h"
 #include "QtTranslations.h"
-#include "MainWindow.h"
 
 #include <QApplication>
 
@@ -13,5 +13,5 @@ int main(int argc, char* argv[])
     ui::installQtTranslations(application);
     ui::MainWindow window;
     window.show();
-    return application.exec();
+    return QApplication::exec();
 }

@@ -36,6 +36,12 @@ private:
         Lost,      // can no longer become valid
     };
 
+    // One byte in each state.
+    void take(char c);
+    void takeFirst(char c); // Empty: a sign, "0", a digit or a hex prefix
+    void takeDecimal(char c);
+    void takeHex(char c);
+
     State state_ = State::Empty;
     bool signSeen_ = false;
     bool negative_ = false;

@@ -16,7 +16,7 @@ namespace race {
 // lines of 256 cells with CR LF ends is 66 048 bytes).
 constexpr int MaxMapRows = RaceState::MapSize;
 constexpr int MaxMapColumns = RaceState::MapSize;
-constexpr std::uint64_t MaxMapFileBytes = 256 * 1024;
+constexpr std::uint64_t MaxMapFileBytes = std::uint64_t{256} * 1024;
 inline constexpr const char* MapTooLargeMessage = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
 
 // Colour painted for a map cell byte: "X" black, "S" aqua, "C" red, "." green,

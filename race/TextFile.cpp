@@ -14,7 +14,7 @@ namespace race {
 
 namespace {
 
-constexpr std::size_t BufferSize = 64 * 1024;
+constexpr std::size_t BufferSize = std::size_t{64} * 1024;
 // A line longer than this grows by doubling, as strings do.
 constexpr std::uint64_t MaxLineReserve = std::uint64_t{1} << 30;
 constexpr char CtrlZ = 26;

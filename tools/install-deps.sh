@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: tools/install-deps.sh [build|test|bench|all]   (default: all)
+# Usage: tools/install-deps.sh [build|test|bench|coverage|all]   (default: all)
 set -euo pipefail
 
 build=(cmake make g++ qt6-base-dev qt6-translations-l10n libgl-dev fonts-dejavu-core)
-test=(libgtest-dev libgmock-dev clang libclang-rt-14-dev
-      xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool imagemagick)
+test=(libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy
+      xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool x11-utils openbox imagemagick)
 bench=(libbenchmark-dev)
+coverage=(gcovr)
 
 case "${1:-all}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${test[@]}") ;;
     bench) wanted=("${build[@]}" "${bench[@]}") ;;
-    all) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
-    *) echo "usage: $0 [build|test|bench|all]" >&2; exit 2 ;;
+    coverage) wanted=("${build[@]}" "${test[@]}" "${coverage[@]}") ;;
+    all) wanted=("${build[@]}" "${test[@]}" "${bench[@]}" "${coverage[@]}") ;;
+    *) echo "usage: $0 [build|test|bench|coverage|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -20,7 +20,7 @@ if [ "$build" = "$root/build/fuzz" ]; then
     (cd "$root" && cmake --preset fuzz >/dev/null)
 else
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-        "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+        "-DAUTO_SANITIZERS=address;undefined" \
         -DAUTO_BUILD_UI=OFF -DAUTO_BUILD_TESTS=OFF -DAUTO_BUILD_FUZZERS=ON >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

@@ -57,19 +57,18 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
     boardView->setObjectName(QStringLiteral("boardView"));
     boardView->setGeometry(136, 7, 240, 240);
 
-    loadMapButton =
-        makeButton(QStringLiteral("loadMapButton"), QStringLiteral("Načíst mapu"), QRect(24, 8, 75, 25), this);
+    loadMapButton = makeButton(QStringLiteral("loadMapButton"), QStringLiteral("Načíst mapu"),
+                               QRect(24, 8, 75, 25), this);
 
     lineField = new QLineEdit(this);
     lineField->setObjectName(QStringLiteral("lineField"));
     lineField->setGeometry(152, 264, 9, 21);
     lineField->hide();
 
-    quitButton = makeButton(QStringLiteral("quitButton"), QStringLiteral("Konec"), QRect(24, 72, 75, 25), this);
-    loadTrackButton =
-        makeButton(QStringLiteral("loadTrackButton"), QStringLiteral("Načíst trať"), QRect(24, 40, 75, 25), this);
-
-    fileDialog.dialog()->setObjectName(QStringLiteral("fileDialog"));
+    quitButton =
+        makeButton(QStringLiteral("quitButton"), QStringLiteral("Konec"), QRect(24, 72, 75, 25), this);
+    loadTrackButton = makeButton(QStringLiteral("loadTrackButton"), QStringLiteral("Načíst trať"),
+                                 QRect(24, 40, 75, 25), this);
 
     moveList = new QListWidget(this);
     moveList->setObjectName(QStringLiteral("moveList"));

@@ -4,33 +4,37 @@
 
 #include <QFileDialog>
 
+#include <memory>
+
 namespace ui {
 
-OpenFileDialog::OpenFileDialog(QWidget* parent)
+bool OpenFileDialog::execute()
 {
     // QFileDialog reads its history in its constructor and writes it in its
     // destructor; no settings file may be found or created by either.
     disableSettingsFiles();
-    dialog_ = new QFileDialog(parent);
-    dialog_->setOption(QFileDialog::DontUseNativeDialog);
-    dialog_->setFileMode(QFileDialog::AnyFile);
-    dialog_->setAcceptMode(QFileDialog::AcceptOpen);
-}
-
-OpenFileDialog::~OpenFileDialog()
-{
-    delete dialog_;
-}
-
-bool OpenFileDialog::execute()
-{
+    const auto dialog = std::make_unique<QFileDialog>(parent_);
+    dialog_ = dialog.get();
+    dialog->setObjectName(QStringLiteral("fileDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!state_.isEmpty())
+        dialog->restoreState(state_);
+    if (size_.isValid())
+        dialog->resize(size_);
     if (!fileName_.isEmpty())
-        dialog_->selectFile(fileName_);
-    if (dialog_->exec() != QDialog::Accepted)
-        return false;
-    const QStringList files = dialog_->selectedFiles();
-    fileName_ = files.isEmpty() ? QString() : files.first();
-    return true;
+        dialog->selectFile(fileName_);
+
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+
+    state_ = dialog->saveState();
+    size_ = dialog->size();
+    if (accepted) {
+        const QStringList files = dialog->selectedFiles();
+        fileName_ = files.isEmpty() ? QString() : files.first();
+    }
+    return accepted;
 }
 
 } // namespace ui

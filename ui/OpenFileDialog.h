@@ -1,34 +1,48 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileDialog>
 #include <QPointer>
+#include <QSize>
 #include <QString>
+
+class QWidget;
 
 namespace ui {
 
-// The window's one open-file dialog (fileDialog), shared by both load
-// commands: Qt's own dialog, no filter, the standard title, starting in the
-// current directory, accepting a typed name of a file that does not exist.
-// Each run opens on the file name chosen last. It reads and writes no
-// settings file.
+// The window's open-file dialog (fileDialog), shared by both load commands:
+// Qt's own dialog, no filter, the standard title, starting in the current
+// directory, accepting a typed name of a file that does not exist. Each run
+// opens on the file name chosen last, whichever command chose it, with the
+// size, view and folder history the previous run left. It reads and writes
+// no settings file.
+//
+// The Qt dialog is built when a run starts and destroyed when it ends, so
+// nothing of it (its file system model, its completer's popup) exists at
+// start-up or outlives the run.
 class OpenFileDialog {
 public:
-    explicit OpenFileDialog(QWidget* parent);
-    ~OpenFileDialog();
+    explicit OpenFileDialog(QWidget* parent) : parent_(parent) {}
     OpenFileDialog(const OpenFileDialog&) = delete;
     OpenFileDialog& operator=(const OpenFileDialog&) = delete;
 
-    // Runs the dialog modally; true when the user pressed OK, and then
-    // fileName() is the chosen path. On cancel fileName() keeps its value.
+    // Runs the dialog modally over the parent; true when the user pressed
+    // OK, and then fileName() is the chosen path. On cancel fileName()
+    // keeps its value.
     bool execute();
     QString fileName() const { return fileName_; }
 
-    // The Qt dialog itself, created once with this object.
+    // The Qt dialog while execute() runs, named "fileDialog"; null otherwise.
     QFileDialog* dialog() const { return dialog_; }
 
 private:
+    QWidget* parent_;
     QPointer<QFileDialog> dialog_;
     QString fileName_;
+    // What the previous run leaves to the next: QFileDialog::saveState()
+    // and the dialog's size.
+    QByteArray state_;
+    QSize size_;
 };
 
 } // namespace ui

@@ -1,4 +1,5 @@
-"""A private desktop for one run of the program: its own Xvfb, D-Bus session
+"""A private desktop for one run of the program: its own display server
+(and window manager, by the desktop chosen; see desktops.py), D-Bus session
 bus, accessibility bus, HOME and XDG_RUNTIME_DIR. Everything it starts runs
 in a process group of its own and is ended by close(), also after a failure.
 """
@@ -35,11 +36,13 @@ def wait_until(condition, timeout, what, interval=0.05):
 
 
 class DesktopSession:
-    """Starts Xvfb, a D-Bus session bus and the accessibility bus on enter;
-    env is the environment a program (and this process's AT-SPI client)
-    must run with. Leaving the context ends all of it."""
+    """Starts the desktop (a desktops.Desktop), a D-Bus session bus and the
+    accessibility bus on enter; env is the environment a program (and this
+    process's AT-SPI client) must run with. Leaving the context ends all of
+    it."""
 
-    def __init__(self, keep_dir=False):
+    def __init__(self, desktop, keep_dir=False):
+        self.desktop = desktop
         self.keep_dir = keep_dir
         self.root = tempfile.mkdtemp(prefix="auto-e2e-")
         self.home = os.path.join(self.root, "home")
@@ -62,7 +65,11 @@ class DesktopSession:
         self.close()
         return False
 
-    def _spawn(self, argv, env, **kwargs):
+    wait_until = staticmethod(wait_until)
+
+    def spawn(self, argv, env, **kwargs):
+        """Starts a helper of the desktop, logging its errors to the private
+        folder; it is ended with the session."""
         log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
         process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stderr=log,
                                    preexec_fn=_die_with_parent, **kwargs)
@@ -80,31 +87,22 @@ class DesktopSession:
                     TMPDIR=self.root)
         base.setdefault("PATH", "/usr/bin:/bin")
 
-        # Xvfb writes the display number it picked to the pipe.
-        read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                     "-nolisten", "tcp", "-noreset"], base, pass_fds=(write_end,),
-                    stdout=subprocess.DEVNULL)
-        os.close(write_end)
-        try:
-            number = self._read_line(read_end, "Xvfb's display number")
-        finally:
-            os.close(read_end)
-        self.display = ":" + number
-        base["DISPLAY"] = self.display
+        display = self.desktop.start(self, dict(base))
+        base.update(display)
+        self.display = display.get("DISPLAY")
 
-        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                            "--print-address=1"], base, stdout=subprocess.PIPE)
-        address = self._read_line(bus.stdout.fileno(), "the D-Bus session address")
+        address = self.read_line(bus.stdout.fileno(), "the D-Bus session address")
         base["DBUS_SESSION_BUS_ADDRESS"] = address
 
-        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], base,
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], base,
                     stdout=subprocess.DEVNULL)
         wait_until(lambda: self._name_has_owner(base, "org.a11y.Bus"), 20,
                    "the accessibility bus launcher")
         self.env = base
 
-    def _read_line(self, fd, what, timeout=20):
+    def read_line(self, fd, what, timeout=20):
         data = b""
         deadline = time.monotonic() + timeout
         os.set_blocking(fd, False)

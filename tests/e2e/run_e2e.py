@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """End-to-end tests of the built program: each scenario starts the program in
-a private desktop (Xvfb, D-Bus, accessibility bus), drives it through its
-buttons, file dialog and error box by their accessible names, reads its move
+a private desktop (Xvfb with or without a window manager, D-Bus,
+accessibility bus), drives it through its buttons, file dialog and error box
+by their accessible names or by real clicks and keystrokes, reads its move
 list and compares the board in a capture of its window pixel for pixel.
 
-  run_e2e.py --program auto --paint-board paint_board [--scenario NAME ...]
+  run_e2e.py --program auto --paint-board paint_board [--desktop none|openbox] [--scenario NAME ...]
   run_e2e.py --program auto --screenshot docs/screenshot.png
 
 Every scenario runs in a child process of its own, so that each one's AT-SPI
@@ -22,8 +23,8 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from close_request import request_close  # noqa: E402
 from desktop_session import DesktopSession, wait_until  # noqa: E402
+from desktops import DESKTOPS  # noqa: E402
 from picture import AQUA, BLACK, GREEN, LIME, RED, WHITE, YELLOW, Picture  # noqa: E402
 
 EXAMPLES = os.path.normpath(os.path.join(HERE, "..", "..", "examples"))
@@ -73,6 +74,7 @@ class Scenario:
     def __init__(self, args, session):
         self.args = args
         self.session = session
+        self.desktop = session.desktop
         self.dir = os.path.join(session.root, "files")
         os.makedirs(self.dir, exist_ok=True)
         self.process = session.start_program([args.program])
@@ -241,18 +243,16 @@ def scenario_konec_exits(s):
 
 
 def scenario_window_place_and_size(s):
-    # No window manager runs, so the window places itself: (200, 140), and
-    # its outer size is its client size, 401 x 280.
-    result = subprocess.run(["xdotool", "getwindowgeometry", "--shell", s.driver.window_id],
-                            capture_output=True, text=True, check=True)
-    geometry = dict(line.split("=", 1) for line in result.stdout.split())
-    place = tuple(int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    """The window stands at (200, 140) with an outer size of 401 x 280: with
+    no window manager it places itself and has no frame; under a window
+    manager the frame is what stands there."""
+    place = s.desktop.outer_geometry(s.driver.window_id)
     check(place == (200, 140, 401, 280), f"window at {place}, expected (200, 140, 401, 280)")
 
 
 def scenario_close_box_exits(s):
     s.load_map(s.file("worked.map", WORKED_MAP))
-    request_close(s.driver.window_id)
+    s.desktop.press_close_box(s.driver.window_id)
     wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 
@@ -318,7 +318,7 @@ def run_child(args):
     """Runs one scenario (or the screenshot) in this process. SIGTERM ends
     it through the same clean-up as a failure."""
     signal.signal(signal.SIGTERM, _end_on_sigterm)
-    with DesktopSession(keep_dir=args.keep) as session:
+    with DesktopSession(DESKTOPS[args.desktop], keep_dir=args.keep) as session:
         os.environ.clear()
         os.environ.update(session.env)
         try:
@@ -340,6 +340,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the built auto program")
     parser.add_argument("--paint-board", help="the paint_board tool (for the scenarios that need it)")
+    parser.add_argument("--desktop", choices=sorted(DESKTOPS), default="none",
+                        help="where the program runs: none (no window manager) or openbox")
     parser.add_argument("--scenario", action="append", choices=sorted(SCENARIOS), help="run only these")
     parser.add_argument("--screenshot", help="load the examples and write the whole window to this PNG")
     parser.add_argument("--artifacts", help="folder for the pictures of a failing comparison")
@@ -360,7 +362,8 @@ def main():
     names = ["screenshot"] if args.screenshot else (args.scenario or sorted(SCENARIOS))
     failed = []
     for name in names:
-        command = [sys.executable, os.path.abspath(__file__), "--child", name, "--program", args.program]
+        command = [sys.executable, os.path.abspath(__file__), "--child", name, "--program", args.program,
+                   "--desktop", args.desktop]
         for option, value in (("--paint-board", args.paint_board), ("--screenshot", args.screenshot),
                               ("--artifacts", args.artifacts)):
             if value:
@@ -382,7 +385,8 @@ def main():
                 except subprocess.TimeoutExpired:
                     child.kill()
                     child.wait()
-        print(f"{'PASS' if status == 0 else 'FAIL'} {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        print(f"{'PASS' if status == 0 else 'FAIL'} {name} on {args.desktop} ({time.monotonic() - started:.1f} s)",
+              flush=True)
         if status != 0:
             failed.append(name)
     print(f"{len(names) - len(failed)} of {len(names)} passed" + (f"; failed: {' '.join(failed)}" if failed else ""))

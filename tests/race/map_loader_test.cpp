@@ -536,7 +536,8 @@ TEST(MapLoading, MissingRealFileReportsFileNotFound)
     Board board;
     LineBuffer lineBuffer;
     state.Rows = 5;
-    EXPECT_EQ(commandError([&] { loadMap(state, board, lineBuffer, dir.file("none.txt")); }), "File not found");
+    EXPECT_EQ(commandError([&] { loadMap(state, board, lineBuffer, dir.file("none.txt")); }),
+              "File not found");
     EXPECT_EQ(state.Rows, 5);
     EXPECT_TRUE(samePicture(board, rectangles({})));
 }

@@ -109,12 +109,12 @@ private slots:
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("accessibleName"); // what a screen reader hears
         QTest::newRow("boardView") << "boardView" << QRect(136, 7, 240, 240) << "" << true << "Mapa";
-        QTest::newRow("loadMapButton") << "loadMapButton" << QRect(24, 8, 75, 25) << "Načíst mapu" << true
-                                 << "Načíst mapu";
+        QTest::newRow("loadMapButton")
+            << "loadMapButton" << QRect(24, 8, 75, 25) << "Načíst mapu" << true << "Načíst mapu";
         QTest::newRow("lineField") << "lineField" << QRect(152, 264, 9, 21) << "" << false << "";
         QTest::newRow("quitButton") << "quitButton" << QRect(24, 72, 75, 25) << "Konec" << true << "Konec";
-        QTest::newRow("loadTrackButton") << "loadTrackButton" << QRect(24, 40, 75, 25) << "Načíst trať" << true
-                                 << "Načíst trať";
+        QTest::newRow("loadTrackButton")
+            << "loadTrackButton" << QRect(24, 40, 75, 25) << "Načíst trať" << true << "Načíst trať";
         QTest::newRow("moveList") << "moveList" << QRect(8, 104, 121, 145) << "" << true << "Seznam tahů";
     }
 
@@ -125,9 +125,12 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, visible);
         QFETCH(QString, accessibleName);
-        const std::map<QString, QWidget*> controls = {
-            {"boardView", form->boardView},   {"loadMapButton", form->loadMapButton}, {"lineField", form->lineField},
-            {"quitButton", form->quitButton}, {"loadTrackButton", form->loadTrackButton}, {"moveList", form->moveList}};
+        const std::map<QString, QWidget*> controls = {{"boardView", form->boardView},
+                                                      {"loadMapButton", form->loadMapButton},
+                                                      {"lineField", form->lineField},
+                                                      {"quitButton", form->quitButton},
+                                                      {"loadTrackButton", form->loadTrackButton},
+                                                      {"moveList", form->moveList}};
         QWidget* widget = controls.at(control);
         QCOMPARE(widget->parentWidget(), form.get());
         QCOMPARE(widget->geometry(), geometry);
@@ -156,17 +159,55 @@ private slots:
         QCOMPARE(form->font().styleHint(), QFont::SansSerif);
         QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
         QVERIFY(!form->moveList->isSortingEnabled());
-        QVERIFY(form->fileDialog.dialog()->testOption(QFileDialog::DontUseNativeDialog));
-        QCOMPARE(form->fileDialog.dialog()->fileMode(), QFileDialog::AnyFile);
-        QCOMPARE(form->fileDialog.dialog()->nameFilters(), QStringList{"All Files (*)"});
+    }
+
+    void fileDialogSettings()
+    {
+        bool nativeOff = false;
+        QFileDialog::FileMode mode = QFileDialog::Directory;
+        QStringList filters;
+        QString name;
+        QWidget* parent = nullptr;
+        QVERIFY(click(form->loadMapButton, {steps::inspectFileDialog([&](QDialog* modal) {
+                          auto* dialog = qobject_cast<QFileDialog*>(modal);
+                          QVERIFY(dialog);
+                          QCOMPARE(form->fileDialog.dialog(), dialog);
+                          nativeOff = dialog->testOption(QFileDialog::DontUseNativeDialog);
+                          mode = dialog->fileMode();
+                          filters = dialog->nameFilters();
+                          name = dialog->objectName();
+                          parent = dialog->parentWidget();
+                      })}));
+        QVERIFY(nativeOff);
+        QCOMPARE(mode, QFileDialog::AnyFile);
+        QCOMPARE(filters, QStringList{"All Files (*)"});
+        QCOMPARE(name, QString("fileDialog"));
+        QCOMPARE(parent, form.get());
+    }
+
+    // The dialog costs start-up nothing and leaves nothing behind (its
+    // completer's popup included): it exists only while a command asks.
+    void fileDialogExistsOnlyWhileAsking()
+    {
+        QVERIFY(QApplication::topLevelWidgets().size() >= 1);
+        QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
+        QVERIFY(!form->fileDialog.dialog());
+        const QString map = writeFile("24x30.map", fixtures::map24x30());
+        QVERIFY(loadMapThroughDialog(map));
+        QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
+        QVERIFY(!form->fileDialog.dialog());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(top == form.get() || !top->isVisible(),
+                     qPrintable(QString("left on screen: %1").arg(top->metaObject()->className())));
+        QCOMPARE(form->fileDialog.fileName(), map);
     }
 
     void tabOrder()
     {
         // The focus chain as laid out, the hidden line field included ...
         QList<QWidget*> chain;
-        const QList<QWidget*> ours = {form->loadMapButton, form->lineField, form->quitButton, form->loadTrackButton,
-                                      form->moveList};
+        const QList<QWidget*> ours = {form->loadMapButton, form->lineField, form->quitButton,
+                                      form->loadTrackButton, form->moveList};
         QWidget* w = form->loadMapButton;
         do {
             if (ours.contains(w))
@@ -178,7 +219,8 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->loadMapButton->setFocus();
-        const QList<QWidget*> walk = {form->quitButton, form->loadTrackButton, form->moveList, form->loadMapButton};
+        const QList<QWidget*> walk = {form->quitButton, form->loadTrackButton, form->moveList,
+                                      form->loadMapButton};
         for (QWidget* expected : walk) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
@@ -242,8 +284,8 @@ private slots:
     void replayWorkedExample()
     {
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
-        QVERIFY(
-            click(form->loadTrackButton, {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        QVERIFY(click(form->loadTrackButton,
+                      {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
         QCOMPARE(listLines(form->moveList), QStringList{"5 , 21"});
         QCOMPARE(form->moveList->visualItemRect(form->moveList->item(0)).height(), 13);
         const QImage area = boardArea();
@@ -302,15 +344,16 @@ private slots:
     {
         QFETCH(bool, trackButton);
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
-        QVERIFY(
-            click(form->loadTrackButton, {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        QVERIFY(click(form->loadTrackButton,
+                      {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
         const auto before = std::make_unique<race::RaceState>(form->state());
         const std::vector<race::Color> pixels = form->board().pixels();
         const QStringList lines = listLines(form->moveList);
         const std::string lineText = form->lineBuffer().text();
         const QString fileName = form->fileDialog.fileName();
 
-        QVERIFY(click(trackButton ? form->loadTrackButton : form->loadMapButton, {steps::cancelFileDialog()}));
+        QVERIFY(
+            click(trackButton ? form->loadTrackButton : form->loadMapButton, {steps::cancelFileDialog()}));
 
         QVERIFY(std::memcmp(before.get(), &form->state(), sizeof(race::RaceState)) == 0);
         QVERIFY(form->board().pixels() == pixels);

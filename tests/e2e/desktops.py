@@ -1,0 +1,108 @@
+"""The desktops a scenario can run on, chosen with the runner's --desktop.
+
+A desktop starts the display server (and whatever runs on it, such as a
+window manager) inside a DesktopSession, and knows what a person at that
+desktop sees of the window and how they press its close box:
+
+  start(session, env)        starts it; returns the variables (DISPLAY, ...)
+                             that programs on it need
+  outer_geometry(window_id)  (x, y, width, height) of the window as it stands
+                             on the screen, its frame included
+  press_close_box(window_id) asks the window to close as the desktop's close
+                             box does
+
+To add a desktop, subclass Desktop and list it in DESKTOPS.
+"""
+
+import os
+import subprocess
+
+import real_input
+import xwindows
+from close_request import request_close
+
+SCREEN = (1024, 768)
+
+
+class Desktop:
+    name = None
+    window_manager = False
+
+    def start(self, session, env):
+        raise NotImplementedError
+
+    def outer_geometry(self, window_id):
+        raise NotImplementedError
+
+    def press_close_box(self, window_id):
+        raise NotImplementedError
+
+
+class BareX(Desktop):
+    """Xvfb with no window manager: a window places and sizes itself, has no
+    frame, and its close box is the WM_DELETE_WINDOW request that any
+    window manager's close box sends."""
+
+    name = "none"
+
+    def start(self, session, env):
+        # Xvfb writes the display number it picked to the pipe.
+        read_end, write_end = os.pipe()
+        session.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+                       "-nolisten", "tcp", "-noreset"], env, pass_fds=(write_end,),
+                      stdout=subprocess.DEVNULL)
+        os.close(write_end)
+        try:
+            number = session.read_line(read_end, "Xvfb's display number")
+        finally:
+            os.close(read_end)
+        return {"DISPLAY": ":" + number}
+
+    def outer_geometry(self, window_id):
+        return xwindows.geometry(window_id)
+
+    def press_close_box(self, window_id):
+        request_close(window_id)
+
+
+class Openbox(BareX):
+    """Xvfb with openbox, Debian's openbox package with its default settings:
+    the window gets a frame, and its close box is the frame's close button,
+    pressed with a real click."""
+
+    name = "openbox"
+    window_manager = True
+
+    def start(self, session, env):
+        display = super().start(session, env)
+        session.spawn(["openbox", "--sm-disable"], dict(env, **display), stdout=subprocess.DEVNULL)
+        session.wait_until(lambda: xwindows.window_manager_running(display["DISPLAY"]), 20,
+                           "openbox to manage the screen")
+        return display
+
+    def outer_geometry(self, window_id):
+        return xwindows.geometry(xwindows.frame_of(window_id))
+
+    def press_close_box(self, window_id):
+        real_input.click_at(*xwindows.centre(self.close_button(window_id)))
+
+    @staticmethod
+    def close_button(window_id):
+        """The frame's close button: openbox's default title layout ends with
+        it, so it is the rightmost button window of the title bar (the
+        largest part of the frame above the window)."""
+        frame = xwindows.frame_of(window_id)
+        client_top = xwindows.geometry(window_id)[1]
+        above = [child for child in xwindows.viewable_children(frame)
+                 if child.y + child.height <= client_top]
+        if not above:
+            raise AssertionError("the window's frame has no title bar")
+        title = max(above, key=lambda child: child.width * child.height)
+        buttons = [child for child in xwindows.viewable_children(title.id)
+                   if child.width == child.height and child.width >= 6]
+        if not buttons:
+            raise AssertionError("the window's title bar has no buttons")
+        return max(buttons, key=lambda child: child.x).id
+
+
+DESKTOPS = {desktop.name: desktop for desktop in (BareX(), Openbox())}
