@@ -4,14 +4,15 @@
 // decided early is read no further; a valid line is read to its end. This
 // program holds only these tests, so that the peaks are their own.
 #include "Board.h"
+#include "CaseName.h"
 #include "CommandError.h"
 #include "LineBuffer.h"
 #include "MapLoader.h"
-#include "MoveList.h"
 #include "ProcessMeter.h"
 #include "RaceState.h"
 #include "ScratchDir.h"
 #include "TrackReplay.h"
+#include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,6 @@ Run repeated(char byte, std::uint64_t count)
 {
     return Run{"", byte, count};
 }
-
-class ListedMoves : public race::MoveList {
-public:
-    void append(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
 
 const std::string Ellipsis = "\xe2\x80\xa6";
 
@@ -106,7 +101,7 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
     race::LineBuffer lineBuffer;
-    ListedMoves moves;
+    VectorMoveList moves;
     // Three rows, start at (0, 1).
     race::loadMap(*state, board, lineBuffer, dir.write("map.txt", "...\nS..\n...\n"));
     const std::string track = dir.writeRuns("track.txt", c.runs());
@@ -198,6 +193,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   false},
         HugeTrack{"lines_99_of_8MiB", ninetyNineLines, triangularMoves(), "", false}),
-    [](const testing::TestParamInfo<HugeTrack>& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace
