@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "ByteSearch.h"
 #include "InOutError.h"
 
 #include <algorithm>
@@ -20,14 +21,10 @@ constexpr std::uint64_t MaxLineReserve = std::uint64_t{1} << 30;
 constexpr char CtrlZ = 26;
 
 // The first LF, CR or Ctrl-Z in [first, stop), or stop: a line's bytes run
-// up to it. memchr looks at many bytes at a time, which a long line needs.
+// up to it.
 const char* lineRunEnd(const char* first, const char* stop)
 {
-    for (const char c : {'\n', '\r', CtrlZ}) {
-        if (const void* found = std::memchr(first, c, static_cast<std::size_t>(stop - first)))
-            stop = static_cast<const char*>(found);
-    }
-    return stop;
+    return findAny(first, stop, std::string_view("\n\r\x1a", 3));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TrackReplay.h"
 
+#include "ByteSearch.h"
 #include "Color.h"
 #include "CommandError.h"
 #include "Int32.h"
@@ -26,7 +27,8 @@ bool decided(const MoveFields& fields, bool aEnded)
 // Length of the run at the start of bytes that holds neither "," nor space.
 std::size_t fieldRun(std::string_view bytes)
 {
-    return std::min(bytes.find(','), std::min(bytes.find(' '), bytes.size()));
+    const char* const first = bytes.data();
+    return static_cast<std::size_t>(findAny(first, first + bytes.size(), ", ") - first);
 }
 
 } // namespace

@@ -261,17 +261,19 @@ def scenario_huge_track_bounded_memory(s):
     """Any file as a track, in bounded memory. A 1 GiB file (1000 "x", then
     NUL bytes) gives its error box as quickly as a one-line bad track; a
     valid line of 256 MiB ("1,", NUL bytes, " 0") is read to its end and
-    listed. During each replay the program's peak resident size (VmHWM)
-    stays within 16 MiB of the program at rest; afterwards its resident size
-    (VmRSS) is within 1 MiB of where it started."""
-    status_path = f"/proc/{s.process.pid}/status"
+    listed. Each command's peak resident size (VmHWM) stays within 16 MiB of
+    the program at rest, and its resident size (VmRSS) afterwards within
+    1 MiB. Under AddressSanitizer, whose quarantine keeps freed memory (the
+    file dialog's and the error box's too), only the peak is checked, and
+    against what the same command with a one-line track takes."""
+    pid = s.process.pid
 
     def kib(key):
-        with open(status_path) as f:
+        with open(f"/proc/{pid}/status") as f:
             for line in f:
                 if line.startswith(key + ":"):
                     return int(line.split()[1])
-        raise AssertionError(f"no {key} in {status_path}")
+        raise AssertionError(f"no {key} for the program")
 
     def sparse_file(name, head, size, tail=b""):
         path = os.path.join(s.dir, name)
@@ -281,48 +283,46 @@ def scenario_huge_track_bounded_memory(s):
             f.write(tail)
         return path
 
-    def start_replay(path):
-        """Chooses path for a replay, the peak reset first. Returns the time
-        Open was pressed and the resident size (KiB) at rest just before."""
+    def replay(path, answer):
+        """Replays path through the dialog, waiting for answer() after Open.
+        Returns the seconds from Open to the answer, and the peak and the
+        resident size afterwards in KiB above the program at rest."""
         rest = kib("VmRSS")
-        with open(f"/proc/{s.process.pid}/clear_refs", "w") as f:
+        with open(f"/proc/{pid}/clear_refs", "w") as f:
             f.write("5")  # VmHWM down to VmRSS
         s.driver.press("Načíst trať")
         s.driver.wait_file_dialog().choose(path)
         opened = time.monotonic()
-        return opened, rest
+        answer()
+        seconds = time.monotonic() - opened
+        s.driver.wait_no_dialogs()
+        return seconds, kib("VmHWM") - rest, kib("VmRSS") - rest
 
+    def error_box(text):
+        return lambda: s.expect_error(text)
+
+    with open(f"/proc/{pid}/maps") as f:
+        sanitized = "libasan" in f.read()
     s.load_map(s.file("worked.map", WORKED_MAP))
-    # Through the file dialog and the error box once, so that what they keep
-    # after their first use counts as the program at rest.
-    s.load_track(s.file("bad.track", "x\n"))
-    s.expect_error("'x' is not a valid integer value.")
-    opened, rest = start_replay(s.file("bad.track", "x\n"))
-    s.driver.wait_message_box()
-    small_seconds = time.monotonic() - opened
-    s.expect_error("'x' is not a valid integer value.")
-
+    small = s.file("bad.track", "x\n")
+    replay(small, error_box("'x' is not a valid integer value."))  # the dialog and box once, to warm them
+    base = replay(small, error_box("'x' is not a valid integer value."))
     bad = sparse_file("huge-bad.track", b"x" * 1000, 1 << 30)
-    opened, rest = start_replay(bad)
-    s.driver.wait_message_box()
-    huge_seconds = time.monotonic() - opened
-    s.expect_error("'" + "x" * 200 + "\u2026' is not a valid integer value.")
-    peak, after = kib("VmHWM") - rest, kib("VmRSS") - rest
-    print(f"1 GiB bad line: error box {huge_seconds:.3f} s after Open (one-line track {small_seconds:.3f} s), "
-          f"peak {peak} KiB above rest, {after} KiB after", flush=True)
-    check(huge_seconds < small_seconds + 0.5,
-          f"the error box came {huge_seconds:.3f} s after Open, a one-line track's after {small_seconds:.3f} s")
-    check(peak <= 16 * 1024, f"peak {peak} KiB above the program at rest")
-    check(after <= 1024, f"{after} KiB more held after the replay")
-
+    huge = replay(bad, error_box("'" + "x" * 200 + "\u2026' is not a valid integer value."))
     good = sparse_file("huge-good.track", b"1,", 256 << 20, b" 0\n")
-    opened, rest = start_replay(good)
-    s.expect_lines(["5 , 24"])  # from the start (4, 0) by (1, 0)
-    peak, after = kib("VmHWM") - rest, kib("VmRSS") - rest
-    print(f"256 MiB valid line: listed {time.monotonic() - opened:.3f} s after Open, "
-          f"peak {peak} KiB above rest, {after} KiB after", flush=True)
-    check(peak <= 16 * 1024, f"peak {peak} KiB above the program at rest")
-    check(after <= 1024, f"{after} KiB more held after the replay")
+    valid = replay(good, lambda: s.expect_lines(["5 , 24"]))  # from the start (4, 0) by (1, 0)
+    for what, (seconds, peak, after) in (("one-line bad track", base), ("1 GiB bad line", huge),
+                                         ("256 MiB valid line", valid)):
+        print(f"{what}: answered {seconds:.3f} s after Open, peak {peak} KiB above rest, {after} KiB after",
+              flush=True)
+
+    check(huge[0] < base[0] + 0.5, f"the 1 GiB line's error box came {huge[0]:.3f} s after Open, "
+                                   f"a one-line track's {base[0]:.3f} s")
+    for what, (_, peak, after) in (("1 GiB bad line", huge), ("256 MiB valid line", valid)):
+        check(peak <= base[1] + 16 * 1024, f"{what}: peak {peak} KiB above rest, one line's {base[1]} KiB")
+        if not sanitized:
+            check(peak <= 16 * 1024, f"{what}: peak {peak} KiB above the program at rest")
+            check(after <= 1024, f"{what}: {after} KiB more held after the replay")
     # (5, 0): columns 40..48; top = -10, so of rows -10..0 only row 0 shows.
     s.expect_board(worked_map_board().fill_rect(40, 0, 48, 0, YELLOW), "the square of the 256 MiB line's move")
 

@@ -406,6 +406,25 @@ TEST(TrackReplay, ExtremePositionsPaintQuickly)
     EXPECT_EQ(r.moves.lines.size(), 99u);
 }
 
+// Short runs by the million, read as one piece: each must cost about its own
+// bytes. A search for the next separator or line end that went on to the
+// end of what has been read would take minutes here.
+TEST(TrackReplay, ShortRunsCostTheirBytes)
+{
+    std::string parts = "1, ";
+    for (int i = 0; i < (1 << 20); ++i)
+        parts += "0 ";
+    parts += "1\n";
+    const std::string crs = "1, 0" + std::string(std::size_t{2} << 20, '\r') + "\n";
+    for (const auto& [track, listed] : {std::pair{parts, "1 , 23"}, std::pair{crs, "1 , 24"}}) {
+        Replay r;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(r.run(track), NoError);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(r.moves.lines, std::vector<std::string>{listed});
+    }
+}
+
 // ---- track length ----------------------------------------------------------------
 
 TEST(TrackReplay, NinetyNineMovesFit)
