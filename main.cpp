@@ -1,3 +1,4 @@
+#include "ApplicationIdentity.h"
 #include "MainWindow.h"
 #include "NoSettings.h"
 #include "QtTranslations.h"
@@ -6,12 +7,23 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // The program takes nothing from its command line: Qt gets the program's
+    // name alone, so none of its options (-geometry, -platform, -style, ...)
+    // is taken. Its environment settings (QT_QPA_PLATFORM, ...) still apply.
+    static char fallbackName[] = "auto";
+    char* qtArguments[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    int qtArgumentCount = 1;
+    QApplication application(qtArgumentCount, qtArguments);
+    // The desktop entry and the icon the platform shows for the window.
+    ui::identifyApplication();
     // The program reads and writes no settings file, Qt's own included.
     ui::disableSettingsFiles();
     // The file dialog speaks the user's language where Qt has it.
     ui::installQtTranslations(application);
     ui::MainWindow window;
     window.show();
+    // The new window takes the keyboard, also where no window manager hands
+    // it over.
+    window.activateWindow();
     return QApplication::exec();
 }

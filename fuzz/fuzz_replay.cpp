@@ -4,9 +4,10 @@
 // move list, and the list compared with the replay worked out from the rules:
 // every line "<x> , <Rows - y>", one per move, none after the failure that
 // ends a replay, the failure's message, and the tables written only within
-// entries 1 to 100. Each input is replayed twice, its files read all at once
-// and a few bytes at a time (as reads of a file may hand them over), with
-// the same outcome.
+// entries 1 to 100. The board is compared pixel for pixel with the picture
+// worked out from the painting rules. Each input is replayed twice, its
+// files read all at once and a few bytes at a time (as reads of a file may
+// hand them over), with the same outcome.
 #include "Board.h"
 #include "Color.h"
 #include "CommandError.h"
@@ -18,6 +19,7 @@
 #include "ReferenceFieldText.h"
 #include "ReferenceInteger.h"
 #include "ReferenceLines.h"
+#include "ReferencePicture.h"
 #include "TextFile.h"
 #include "TrackReplay.h"
 #include "VectorMoveList.h"
@@ -145,6 +147,7 @@ struct Loaded {
     std::unique_ptr<race::RaceState> state = std::make_unique<race::RaceState>();
     race::Board board;
     race::LineBuffer lineBuffer;
+    bool mapLoaded = true; // false when the map was refused
 };
 
 // The map loaded as the program would load it; its outcome is fuzz_map_load's
@@ -160,6 +163,7 @@ Loaded loadMap(const std::string& map)
         race::loadMap(*loaded.state, loaded.board, loaded.lineBuffer, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         FUZZ_CHECK(std::string(e.what()) == race::MapTooLargeMessage);
+        loaded.mapLoaded = false;
     }
     return loaded;
 }
@@ -241,6 +245,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const race::Board whole = checkReplay(loaded, track, std::numeric_limits<std::size_t>::max());
     FUZZ_CHECK(fuzzref::onlyColors(whole, {race::clWhite, race::clBlack, race::clAqua, race::clRed,
                                            race::clGreen, race::clLime, race::clYellow}));
+
+    // Pixel for pixel: the map worked out from the painting rules (a refused
+    // map leaves the board white), then a square for every listed move.
+    const race::RaceState& start = *loaded.state;
+    const ExpectedReplay expected = expectReplay(start, track);
+    fuzzref::Picture picture = fuzzref::referenceMapPicture(loaded.mapLoaded ? fuzzref::referenceLines(map)
+                                                                             : std::vector<std::string>{});
+    for (std::size_t k = 1; k <= expected.lines.size(); ++k)
+        fuzzref::addCarSquare(picture, expected.pathX[k], expected.pathY[k], start.Rows, start.Cols);
+    FUZZ_CHECK(fuzzref::samePicture(whole, picture));
+
     const race::Board inPieces = checkReplay(loaded, track, 1 + size % 7);
     FUZZ_CHECK(inPieces.hasBitmap() == whole.hasBitmap());
     FUZZ_CHECK(!whole.hasBitmap() || inPieces.pixels() == whole.pixels());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: tools/install-deps.sh [build|test|bench|coverage|all]   (default: all)
+# Usage: tools/install-deps.sh [build|test|package|bench|coverage|all]   (default: all)
 set -euo pipefail
 
 build=(cmake make g++ qt6-base-dev qt6-translations-l10n libgl-dev fonts-dejavu-core)
@@ -8,14 +8,21 @@ test=(libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy
       xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool x11-utils openbox imagemagick)
 bench=(libbenchmark-dev)
 coverage=(gcovr)
+# make package: dpkg-shlibdeps computes the package's dependencies.
+package=(dpkg-dev file)
+# The package's checks and its install test in a fresh Debian root, and the
+# end-to-end run under weston with Qt's Wayland platform.
+package_test=(lintian desktop-file-utils appstream man-db librsvg2-bin debootstrap util-linux
+              weston qt6-wayland)
 
 case "${1:-all}" in
     build) wanted=("${build[@]}") ;;
-    test) wanted=("${build[@]}" "${test[@]}") ;;
+    test) wanted=("${build[@]}" "${test[@]}" "${package[@]}" "${package_test[@]}") ;;
+    package) wanted=("${build[@]}" "${package[@]}") ;;
     bench) wanted=("${build[@]}" "${bench[@]}") ;;
     coverage) wanted=("${build[@]}" "${test[@]}" "${coverage[@]}") ;;
-    all) wanted=("${build[@]}" "${test[@]}" "${bench[@]}" "${coverage[@]}") ;;
-    *) echo "usage: $0 [build|test|bench|coverage|all]" >&2; exit 2 ;;
+    all) wanted=("${build[@]}" "${test[@]}" "${package[@]}" "${package_test[@]}" "${bench[@]}" "${coverage[@]}") ;;
+    *) echo "usage: $0 [build|test|package|bench|coverage|all]" >&2; exit 2 ;;
 esac
 
 missing=()

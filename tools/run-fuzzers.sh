@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each one for SECONDS seconds, starting
-# from a scratch copy of its committed seed corpus (fuzz/corpus/<target>);
-# the committed folders are never written to.
+# from a scratch copy of its committed seed corpus (fuzz/corpus/<target>) and
+# the fixture files of tests/data/; the committed folders are never written to.
 # Usage: tools/run-fuzzers.sh SECONDS [TARGET ...]
 #   FUZZ_BUILD_DIR  build directory (default build/fuzz, the fuzz preset's)
 #   FUZZ_MAX_LEN    largest input libFuzzer tries (default: libFuzzer's own)
@@ -33,6 +33,18 @@ for target in "${targets[@]}"; do
     corpus="$scratch/$target"
     mkdir -p "$corpus"
     cp "$root/fuzz/corpus/$target/." "$corpus/" -r
+    # The fixture files of tests/data/ seed the map loader, and each map
+    # followed by a NUL and the track of the same name seeds the replay.
+    for map in "$root"/tests/data/*.map; do
+        name="$(basename "$map" .map)"
+        case "$target" in
+            fuzz_map_load) cp "$map" "$corpus/data-$name" ;;
+            fuzz_replay)
+                if [ -f "${map%.map}.track" ]; then
+                    { cat "$map"; printf '\0'; cat "${map%.map}.track"; } >"$corpus/data-$name"
+                fi ;;
+        esac
+    done
     artifacts="$build/fuzz-artifacts/$target"
     mkdir -p "$artifacts"
     options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1

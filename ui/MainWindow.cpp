@@ -30,6 +30,9 @@ QPushButton* makeButton(const QString& name, const QString& caption, const QRect
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
+    // Enter presses a focused button as Space does (QPushButton takes Enter
+    // only when it is an auto-default button, the default inside dialogs).
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -91,6 +94,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
     // fitFrame() corrects the size once the frame is known.
     move(200, 140);
     resize(WindowSize);
+    // Smaller would cut controls off; larger keeps them in their places.
+    setMinimumSize(ControlsSize);
 
     resetStartCell();
 }
@@ -101,11 +106,20 @@ void MainWindow::resetStartCell()
     state_.StartY = 0;
 }
 
+bool MainWindow::askForFile(QPushButton* opener)
+{
+    const bool chosen = fileDialog.execute() && !fileDialog.fileName().isEmpty();
+    // The keyboard goes back to the window and to the button that asked,
+    // also with no window manager to hand it back.
+    activateWindow();
+    opener->setFocus(Qt::OtherFocusReason);
+    return chosen;
+}
+
 void MainWindow::loadMap()
 {
-    if (!fileDialog.execute() || fileDialog.fileName().isEmpty())
-        return;
-    loadMapFile(fileDialog.fileName());
+    if (askForFile(loadMapButton))
+        loadMapFile(fileDialog.fileName());
 }
 
 void MainWindow::quit()
@@ -115,9 +129,8 @@ void MainWindow::quit()
 
 void MainWindow::loadTrack()
 {
-    if (!fileDialog.execute() || fileDialog.fileName().isEmpty())
-        return;
-    replayTrackFile(fileDialog.fileName());
+    if (askForFile(loadTrackButton))
+        replayTrackFile(fileDialog.fileName());
 }
 
 void MainWindow::loadMapFile(const QString& path)
@@ -128,10 +141,11 @@ void MainWindow::loadMapFile(const QString& path)
 void MainWindow::replayTrackFile(const QString& path)
 {
     ListWidgetMoveList moves(moveList);
-    runCommand([&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(path)); });
+    runCommand([&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(path)); },
+               [&] { moveList->scrollToBottom(); });
 }
 
-void MainWindow::runCommand(const std::function<void()>& command)
+void MainWindow::runCommand(const std::function<void()>& command, const std::function<void()>& afterwards)
 {
     bool failed = true;
     QString failure;
@@ -146,6 +160,8 @@ void MainWindow::runCommand(const std::function<void()>& command)
         failure = QString::fromUtf8(error.what());
     }
     boardView->update();
+    if (afterwards)
+        afterwards();
     if (failed)
         ErrorBox::show(this, failure);
 }

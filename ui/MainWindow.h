@@ -19,7 +19,9 @@ class BoardView;
 
 // The program's one window: the board, the three command buttons, the
 // hidden line field and the move list, and the race state the commands
-// share. The controls are public so that tests reach them by role.
+// share. The controls are public so that tests reach them by role. The
+// buttons take Enter as well as Space; the client area is never smaller
+// than the controls need (377 x 250), and larger leaves them in place.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -47,9 +49,11 @@ public:
     const race::LineBuffer& lineBuffer() const { return lineBuffer_; }
 
 public slots:
-    // "Načíst mapu": asks for a map file and loads it.
+    // "Načíst mapu": asks for a map file and loads it. Both commands hand the
+    // keyboard focus back to their button once the dialog has closed.
     void loadMap();
-    // "Načíst trať": asks for a track file and replays it.
+    // "Načíst trať": asks for a track file and replays it; afterwards the
+    // move list shows its newest line.
     void loadTrack();
     // "Konec": closes the window, which ends the program.
     void quit();
@@ -60,9 +64,13 @@ protected:
 private:
     // Run once by the constructor: the start cell is (0, 0).
     void resetStartCell();
+    // Runs the file dialog for the command of opener; true when a file was
+    // chosen. Afterwards the window is active and opener has the focus.
+    bool askForFile(QPushButton* opener);
     // Runs command; a failure it throws is shown in the error box. The board
-    // is repainted afterwards (and behind the error box).
-    void runCommand(const std::function<void()>& command);
+    // is repainted and afterwards (if given) is run when command ends, before
+    // any error box, so that both show behind it.
+    void runCommand(const std::function<void()>& command, const std::function<void()>& afterwards = {});
     // Once a window manager's frame is known, resizes the window so that its
     // outer size is 401 x 280, keeping room for every visible control.
     void fitFrame();

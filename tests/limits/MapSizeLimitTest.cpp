@@ -3,8 +3,9 @@
 // no more than that budget: at once, with little memory, whatever the size
 // of the file.
 #include "Board.h"
+#include "CaseName.h"
 #include "Color.h"
-#include "CommandError.h"
+#include "CommandMessage.h"
 #include "LineBuffer.h"
 #include "MapLoader.h"
 #include "ProcessMeter.h"
@@ -70,12 +71,7 @@ TEST_P(OversizedMapTest, IsRefusedAtOnceAfterReadingOnlyTheBudget)
     const auto peakBefore = ProcessMeter::peakResidentKiB();
     const auto readBefore = ProcessMeter::bytesRead();
     const auto started = std::chrono::steady_clock::now();
-    std::string message;
-    try {
-        race::loadMap(*state, board, lineBuffer, path);
-    } catch (const race::CommandError& error) {
-        message = error.what();
-    }
+    const std::string message = commandMessage([&] { race::loadMap(*state, board, lineBuffer, path); });
     const auto elapsed = std::chrono::steady_clock::now() - started;
     const auto readAfter = ProcessMeter::bytesRead();
     const auto peakAfter = ProcessMeter::peakResidentKiB();
@@ -121,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One cell after 8 MiB of dropped CRs: short lines, too many bytes.
         OversizedMap{"cr_padding_8MiB",
                      [](const ScratchDir& dir) { return dir.writeRepeated("crs.txt", "S", '\r', 8 * MiB); }}),
-    [](const testing::TestParamInfo<OversizedMap>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Files at the edges of the limits: those that fit are loaded whole.
 struct BoundaryMap {
@@ -162,12 +158,8 @@ TEST_P(MapSizeBoundaryTest, FitsExactlyUpToTheLimits)
         EXPECT_EQ(state->Rows, map.rows);
         EXPECT_EQ(state->Cols, map.cols);
     } else {
-        try {
-            race::loadMap(*state, board, lineBuffer, path);
-            ADD_FAILURE() << "the map was loaded";
-        } catch (const race::CommandError& error) {
-            EXPECT_STREQ(error.what(), race::MapTooLargeMessage);
-        }
+        EXPECT_EQ(commandMessage([&] { race::loadMap(*state, board, lineBuffer, path); }),
+                  race::MapTooLargeMessage);
         EXPECT_EQ(state->Rows, 9);
     }
 }
@@ -196,6 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "S" + std::string(262143, '\r') + "\x1a" + repeated(1000, "X\n"), true, 1, 1},
         BoundaryMap{"rows_256_then_ctrl_z", repeated(256, "X\n") + "\x1a" + repeated(1000, "X\n"), true, 256,
                     1}),
-    [](const testing::TestParamInfo<BoundaryMap>& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

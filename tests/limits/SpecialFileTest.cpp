@@ -3,13 +3,15 @@
 // denied" at once: nothing is opened for reading, waited on or read. After a
 // refusal the race state is as before and the next command works.
 #include "Board.h"
+#include "CaseName.h"
+#include "CommandMessage.h"
 #include "InOutError.h"
 #include "LineBuffer.h"
 #include "MapLoader.h"
-#include "MoveList.h"
 #include "RaceState.h"
 #include "ScratchDir.h"
 #include "TrackReplay.h"
+#include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +31,6 @@
 namespace {
 
 constexpr auto MaxRefusalTime = std::chrono::milliseconds(250);
-
-class ListedMoves : public race::MoveList {
-public:
-    void append(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
 
 // While it lives, frees any reader that the opening of fifo blocks: it keeps
 // trying to open the FIFO for writing, which succeeds only once a reader
@@ -119,7 +115,7 @@ protected:
             ADD_FAILURE() << "the command went through";
         } catch (const race::InOutError& error) {
             EXPECT_EQ(error.code(), race::InOutError::AccessDenied);
-            EXPECT_STREQ(error.what(), "File access denied");
+            EXPECT_EQ(error.message(), "File access denied");
         }
         EXPECT_LT(std::chrono::steady_clock::now() - started, MaxRefusalTime);
     }
@@ -139,7 +135,7 @@ protected:
     std::unique_ptr<race::RaceState> state_ = std::make_unique<race::RaceState>();
     race::Board board_;
     race::LineBuffer lineBuffer_;
-    ListedMoves moves_;
+    VectorMoveList moves_;
 };
 
 TEST_P(SpecialFileTest, MapLoadIsDeniedAtOnceAndTheNextLoadWorks)
@@ -178,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpecialFile{"dev_null", [](const ScratchDir&) { return std::string("/dev/null"); }},
         SpecialFile{"directory", [](const ScratchDir& dir) { return dir.path(); }},
         SpecialFile{"link_to_directory", [](const ScratchDir& dir) { return makeLink(dir, "/"); }}),
-    [](const testing::TestParamInfo<SpecialFile>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A file that the user may not read. Root reads every file, so the test
 // only has a meaning for other users.
@@ -192,18 +188,10 @@ TEST(UnreadableFileTest, IsDeniedForBothCommands)
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
     race::LineBuffer lineBuffer;
-    ListedMoves moves;
-    for (const bool map : {true, false}) {
-        try {
-            if (map)
-                race::loadMap(*state, board, lineBuffer, path);
-            else
-                race::replayTrack(*state, board, lineBuffer, moves, path);
-            ADD_FAILURE() << "the file was read";
-        } catch (const race::InOutError& error) {
-            EXPECT_STREQ(error.what(), "File access denied");
-        }
-    }
+    VectorMoveList moves;
+    EXPECT_EQ(commandMessage([&] { race::loadMap(*state, board, lineBuffer, path); }), "File access denied");
+    EXPECT_EQ(commandMessage([&] { race::replayTrack(*state, board, lineBuffer, moves, path); }),
+              "File access denied");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The pen-and-line board: created white by the first drawing, horizontal
 // lines without their end point, clipping at any coordinate.
 #include "Board.h"
+#include "CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"extreme_row_max", INT32_MIN, INT32_MAX, INT32_MAX, ""},
         LineCase{"extreme_right", INT32_MAX - 1, INT32_MAX, 0, ""},
         LineCase{"extreme_left", INT32_MIN, INT32_MIN + 1, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Board, LineToMakesTheEndPointCurrent)
 {

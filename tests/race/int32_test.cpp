@@ -1,6 +1,7 @@
 // 32-bit two's complement arithmetic that wraps on overflow, and division that
 // truncates toward zero.
-#include "CommandError.h"
+#include "CaseName.h"
+#include "CommandMessage.h"
 #include "Int32.h"
 
 #include <gtest/gtest.h>
@@ -44,16 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DivCase{"small_negative", -1, 240, 0}, DivCase{"exact", -480, 24, -20},
                     DivCase{"min_by_minus_one_wraps", INT32_MIN, -1, INT32_MIN},
                     DivCase{"min_by_one", INT32_MIN, 1, INT32_MIN}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Div32, ByZeroFailsWithDivisionByZero)
 {
-    try {
-        div32(5, 0);
-        FAIL() << "divided by zero";
-    } catch (const CommandError& e) {
-        EXPECT_STREQ(e.what(), "Division by zero");
-    }
+    EXPECT_EQ(commandMessage([] { div32(5, 0); }), "Division by zero");
 }
 
 } // namespace

@@ -1,21 +1,24 @@
 // Map loading on an in-memory board: the race state it records and the
 // picture it paints, checked pixel for pixel.
 #include "Board.h"
-#include "CommandError.h"
+#include "CaseName.h"
+#include "CommandMessage.h"
 #include "InOutError.h"
 #include "LineBuffer.h"
 #include "MapLoader.h"
 #include "MemoryFiles.h"
-#include "MoveLines.h"
 #include "RaceState.h"
+#include "SamePicture.h"
 #include "ScratchDir.h"
+#include "TestData.h"
 #include "TrackReplay.h"
+#include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ const Color Red = rgb(255, 0, 0);
 const Color Green = rgb(0, 128, 0);
 const Color Lime = rgb(0, 255, 0);
 
+// The test's own colour table, kept apart from cellColor() so that it checks it.
 Color symbolColour(char c)
 {
     switch (c) {
@@ -86,22 +90,6 @@ Picture rectangles(const std::vector<Rect>& rects)
     return px;
 }
 
-// Compares two pictures and names the first few differing pixels.
-testing::AssertionResult samePicture(const Board& board, const Picture& expected)
-{
-    if (!board.hasBitmap())
-        return testing::AssertionFailure() << "no bitmap";
-    int differing = 0;
-    std::string where;
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 240; ++x)
-            if (board.pixel(x, y) != expected[y * 240 + x] && ++differing <= 5)
-                where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
-    if (differing == 0)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differing << " pixels differ, e.g." << where;
-}
-
 std::string joinLines(const std::vector<std::string>& lines, const std::string& end)
 {
     std::string s;
@@ -110,18 +98,24 @@ std::string joinLines(const std::vector<std::string>& lines, const std::string& 
     return s;
 }
 
-// A map of 24 lines of 30 cells. Cell (2, 0) is a wall with a non-wall to
-// its right; the last "S" in reading order is at column 29 of row 22.
-const std::vector<std::string> WorkedMap = {
-    "C.X.X#.CSXc.XX  X:X# XS.:SXSS ", "X:C:.: .#.S:#..SS.C.#XSX.s# Cx", "SxC::.:XS:csCx:X.c .C.s XX#SCC",
-    "CsSxXX:sXX:Sx: CXxC..sX.:.:  s", "X.x #:. #: C :.X..::XsS.::X. #", "CSC.cXx#    .s X.X.x..CX.XS.#.",
-    "CXX. .:CCs..sxss:X..C:s.cX.cC.", "#Xc:X:cC.C:##cC:.: :.csCXX:s:.", "CxCCX:.:s.C.sXsCX. .s. CX x X.",
-    "..X.Sx.sC.##.XX.c. ..X:.:c:SC:", "# .XCxSc c.#.ccXx.X...s.#XCcc#", "s.#X:.:X.cx#XXxCcc.:xc#sc:c:#.",
-    "x. . xCX: X.:..C.:.x:. s.:. c ", "C .CCXCXC#xxX Cc:cX.:.X::X.:. ", ": .#cSsCX:X. X:XX:X:X:.xXC# :.",
-    "Xc:..:X..::c.:xc.:CX:XXXc#.cs:", "x. s# c:.:C.. CX.XX: .XX c:::X", "x..:xX:CC#C:X:.C.XC Xs:c.:cXX:",
-    "X. SX X:::XSc. Cs.:.Xc c.ccSXS", ":XXX.C. x#XX#:s:XxXc#XcXs:X::.", ":xs Xs:X.X.C::S.XsXs:..s:c:xxx",
-    ".#.:XsX:xXcx: ..XSX.c:C.c:.C:s", "s X.Xsx :. C C.CXCC ..X::CX  S", "XC :X:.X:.:: cC.C X ##.XX x.:s",
-};
+// The lines of a file of tests/data/ (LF line ends).
+std::vector<std::string> fixtureLines(const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::istringstream bytes(testData(name));
+    for (std::string line; std::getline(bytes, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// tests/data/mixed-24x30.map line by line: 24 lines of 30 cells. Cell
+// (2, 0) is a wall with a non-wall to its right; the last "S" in reading
+// order is at column 29 of row 22.
+const std::vector<std::string>& mixedMap()
+{
+    static const std::vector<std::string> lines = fixtureLines("mixed-24x30.map");
+    return lines;
+}
 
 struct Loaded {
     RaceState state;
@@ -135,16 +129,6 @@ void load(Loaded& l, const std::string& bytes)
 {
     l.files.add("map.txt", bytes);
     loadMap(l.state, l.board, l.lineBuffer, "map.txt", l.files.opener());
-}
-
-std::string commandError(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const CommandError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 TEST(RaceState, StartsAllZero)
@@ -202,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CellColour,
                                          ColourCase{"lower_c", 'c', White}, ColourCase{"hash", '#', White},
                                          ColourCase{"nul", 0, White}, ColourCase{"byte_255", 255, White},
                                          ColourCase{"tab", '\t', White}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(PaintCell, WorkedExampleCell)
 {
@@ -223,22 +207,24 @@ TEST(PaintCell, ClearBoardWhitensEverything)
 
 TEST(MapLoading, WorkedExampleMapPixelForPixel)
 {
-    for (const auto& line : WorkedMap)
+    const std::vector<std::string>& map = mixedMap();
+    ASSERT_EQ(map.size(), 24u);
+    for (const auto& line : map)
         ASSERT_EQ(line.size(), 30u);
     Loaded l;
-    load(l, joinLines(WorkedMap, "\n"));
+    load(l, testData("mixed-24x30.map"));
     EXPECT_EQ(l.files.opens(), 2);
     EXPECT_EQ(l.state.Rows, 24);
     EXPECT_EQ(l.state.Cols, 30);
     EXPECT_EQ(l.state.StartX, 29);
     EXPECT_EQ(l.state.StartY, 22);
-    EXPECT_EQ(l.lineBuffer.text(), WorkedMap.back());
+    EXPECT_EQ(l.lineBuffer.text(), map.back());
     for (int r = 0; r < 256; ++r)
         for (int c = 0; c < 256; ++c) {
-            const bool wall = r < 24 && c < 30 && WorkedMap[r][c] == 'X';
+            const bool wall = r < 24 && c < 30 && map[r][c] == 'X';
             ASSERT_EQ(l.state.Map[c][r], wall ? 1 : 0) << "cell " << c << "," << r;
         }
-    EXPECT_TRUE(samePicture(l.board, referencePicture(WorkedMap)));
+    EXPECT_TRUE(samePicture(l.board, referencePicture(map)));
     // Cell (2, 0) is black on rows 231..239 (row 230 belongs to the strip of
     // row 1, painted later) and columns 16..23 (column 24 is cell (3, 0)'s).
     for (int y = 231; y <= 239; ++y)
@@ -252,7 +238,7 @@ TEST(MapLoading, WorkedExampleMapPixelForPixel)
 TEST(MapLoading, RealFileWithCrLfGivesTheSamePicture)
 {
     ScratchDir dir;
-    const std::string path = dir.write("map.txt", joinLines(WorkedMap, "\r\n"));
+    const std::string path = dir.write("map.txt", joinLines(mixedMap(), "\r\n"));
     RaceState state;
     Board board;
     LineBuffer lineBuffer;
@@ -262,12 +248,45 @@ TEST(MapLoading, RealFileWithCrLfGivesTheSamePicture)
     EXPECT_EQ(state.StartX, 29);
     EXPECT_EQ(state.StartY, 22);
     EXPECT_EQ(state.Map[2][0], 1);
-    EXPECT_TRUE(samePicture(board, referencePicture(WorkedMap)));
+    EXPECT_TRUE(samePicture(board, referencePicture(mixedMap())));
 }
 
 struct Cell {
     int c, r;
 };
+
+struct FixtureCase {
+    const char* name;
+    const char* file;
+    int rows, cols;
+    Cell start;
+};
+
+class FixtureMap : public testing::TestWithParam<FixtureCase> {};
+
+// Every map the window, end-to-end and fuzz tests use, loaded from its file.
+TEST_P(FixtureMap, LoadsAsTheRulesPaintIt)
+{
+    const FixtureCase& c = GetParam();
+    RaceState state;
+    Board board;
+    LineBuffer lineBuffer;
+    loadMap(state, board, lineBuffer, testDataPath(c.file));
+    EXPECT_EQ(state.Rows, c.rows);
+    EXPECT_EQ(state.Cols, c.cols);
+    EXPECT_EQ(state.StartX, c.start.c);
+    EXPECT_EQ(state.StartY, c.start.r);
+    EXPECT_TRUE(samePicture(board, referencePicture(fixtureLines(c.file))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, FixtureMap,
+    testing::Values(FixtureCase{"two_lines", "two-lines.map", 2, 3, {0, 1}},
+                    FixtureCase{"mixed", "mixed-24x30.map", 24, 30, {29, 22}},
+                    FixtureCase{"start_and_wall", "start-and-wall-24x30.map", 24, 30, {2, 1}},
+                    FixtureCase{"corner_cells", "corner-cells-24x30.map", 24, 30, {4, 0}},
+                    FixtureCase{"wall_column", "wall-column-24x30.map", 24, 30, {0, 0}}),
+    CaseName());
 
 struct MapCase {
     const char* name;
@@ -375,8 +394,7 @@ TEST_P(MapPicture, PaintsAndRecordsTheMap)
     EXPECT_TRUE(samePicture(l.board, rectangles(c.picture)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MapPicture, testing::ValuesIn(mapCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MapPicture, testing::ValuesIn(mapCases()), CaseName());
 
 // The state after loading "X.S" / ":X" (two openings): Rows 2, Cols 2,
 // walls (0, 0) and (1, 1), start (2, 0).
@@ -441,7 +459,7 @@ TEST(MapLoading, SmallerMapKeepsTheWallsOutsideItsLines)
 
     // From start (0, 0): (5, 5), (15, 5) is an old wall, so the car stops
     // there and the next move of (1, 0) gives (16, 5), not (26, 5).
-    MoveLines moves;
+    VectorMoveList moves;
     l.files.add("track.txt", "5, 5\n5, -5\n1, 0\n");
     replayTrack(l.state, l.board, l.lineBuffer, moves, "track.txt", l.files.opener());
     EXPECT_EQ(moves.lines, (std::vector<std::string>{"5 , 5", "15 , 5", "16 , 5"}));
@@ -477,7 +495,7 @@ TEST_P(MapLimit, RefusesOnlyMapsBeyond256By256BeforeTheStateChanges)
     const LimitCase& c = GetParam();
     Loaded l;
     loadFirstMap(l);
-    const std::string error = commandError([&] { load(l, c.bytes); });
+    const std::string error = commandMessage([&] { load(l, c.bytes); });
     if (c.fits) {
         EXPECT_EQ(error, "(no error)");
         return;
@@ -488,8 +506,7 @@ TEST_P(MapLimit, RefusesOnlyMapsBeyond256By256BeforeTheStateChanges)
     EXPECT_TRUE(samePicture(l.board, rectangles({}))) << "whitened before the count";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MapLimit, testing::ValuesIn(limitCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MapLimit, testing::ValuesIn(limitCases()), CaseName());
 
 TEST(MapLoading, FullMapFills256By256)
 {
@@ -514,7 +531,7 @@ TEST(MapLoading, FailingFirstOpenKeepsRows)
     Loaded l;
     loadFirstMap(l);
     l.files.failOpen(3, InOutError::FileNotFound); // the new load's first opening
-    EXPECT_EQ(commandError([&] { load(l, "X\nX\nX\n"); }), "File not found");
+    EXPECT_EQ(commandMessage([&] { load(l, "X\nX\nX\n"); }), "File not found");
     expectFirstMapState(l.state, 2);
     EXPECT_TRUE(samePicture(l.board, rectangles({})));
 }
@@ -524,7 +541,7 @@ TEST(MapLoading, FailingSecondOpenLeavesTheNewRows)
     Loaded l;
     loadFirstMap(l);
     l.files.failOpen(4, InOutError::AccessDenied); // the new load's second opening
-    EXPECT_EQ(commandError([&] { load(l, "X\nX\nX\n"); }), "File access denied");
+    EXPECT_EQ(commandMessage([&] { load(l, "X\nX\nX\n"); }), "File access denied");
     expectFirstMapState(l.state, 3);
     EXPECT_TRUE(samePicture(l.board, rectangles({})));
 }
@@ -536,7 +553,7 @@ TEST(MapLoading, MissingRealFileReportsFileNotFound)
     Board board;
     LineBuffer lineBuffer;
     state.Rows = 5;
-    EXPECT_EQ(commandError([&] { loadMap(state, board, lineBuffer, dir.file("none.txt")); }),
+    EXPECT_EQ(commandMessage([&] { loadMap(state, board, lineBuffer, dir.file("none.txt")); }),
               "File not found");
     EXPECT_EQ(state.Rows, 5);
     EXPECT_TRUE(samePicture(board, rectangles({})));

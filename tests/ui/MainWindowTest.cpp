@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "Fixtures.h"
 #include "ModalDriver.h"
+#include "PictureDifference.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,11 +27,6 @@ using ui::MainWindow;
 namespace {
 
 const QRect BoardArea(136, 7, 240, 240);
-
-QRgb toRgb(race::Color c)
-{
-    return qRgb(race::redOf(c), race::greenOf(c), race::blueOf(c));
-}
 
 QStringList listLines(const QListWidget* list)
 {
@@ -192,7 +188,7 @@ private slots:
         QVERIFY(QApplication::topLevelWidgets().size() >= 1);
         QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
         QVERIFY(!form->fileDialog.dialog());
-        const QString map = writeFile("24x30.map", fixtures::map24x30());
+        const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
         QVERIFY(loadMapThroughDialog(map));
         QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
         QVERIFY(!form->fileDialog.dialog());
@@ -249,25 +245,25 @@ private slots:
         QVERIFY(background != qRgb(255, 255, 255));
         const QImage area = boardArea();
         QCOMPARE(area.size(), QSize(240, 240));
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 240; ++x)
-                QCOMPARE(area.pixel(x, y), background);
+        const std::vector<race::Color> backgroundOnly(
+            240 * 240, race::rgb(qRed(background), qGreen(background), qBlue(background)));
+        const std::string difference = pictureDifference(fixtures::picture(area), backgroundOnly, 240);
+        QVERIFY2(difference.empty(), difference.c_str());
     }
 
     void boardAfterMapLoad()
     {
-        QVERIFY(loadMapThroughDialog(writeFile("two.map", fixtures::twoLineMap())));
+        QVERIFY(loadMapThroughDialog(writeFile("two.map", fixtures::file("two-lines.map"))));
         QCOMPARE(form->state().Rows, 2);
         QCOMPARE(form->state().Cols, 3);
         QCOMPARE(form->state().StartX, 0);
         QCOMPARE(form->state().StartY, 1);
         QCOMPARE(form->state().Map[0][0], 1);
         const QImage area = boardArea();
-        const race::Board& board = form->board();
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 240; ++x)
-                QCOMPARE(area.pixel(x, y), toRgb(board.pixel(x, y)));
-        // Probes worked out by hand (see fixtures::twoLineMap).
+        const std::string difference =
+            pictureDifference(fixtures::picture(area), form->board().pixels(), 240);
+        QVERIFY2(difference.empty(), difference.c_str());
+        // Probes worked out by hand (see two-lines.map in tests/data/README.md).
         struct Probe {
             int x, y;
             QRgb colour;
@@ -283,9 +279,10 @@ private slots:
 
     void replayWorkedExample()
     {
-        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
-        QVERIFY(click(form->loadTrackButton,
-                      {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QVERIFY(click(
+            form->loadTrackButton,
+            {steps::typeFileName(writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track")))}));
         QCOMPARE(listLines(form->moveList), QStringList{"5 , 21"});
         QCOMPARE(form->moveList->visualItemRect(form->moveList->item(0)).height(), 13);
         const QImage area = boardArea();
@@ -308,7 +305,7 @@ private slots:
 
     void replayTwiceAppendsSecondCopy()
     {
-        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         const QString track = writeFile("two.trk", "3 , 2\n0 , 0\n");
         QVERIFY(click(form->loadTrackButton, {steps::typeFileName(track)}));
         QVERIFY(click(form->loadTrackButton, {steps::typeFileName(track)}));
@@ -318,7 +315,7 @@ private slots:
 
     void trackDialogOpensOnMapName()
     {
-        const QString map = writeFile("24x30.map", fixtures::map24x30());
+        const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
         QVERIFY(loadMapThroughDialog(map));
         QString selected, typed, directory;
         QVERIFY(click(form->loadTrackButton, {steps::inspectFileDialog([&](QDialog* modal) {
@@ -333,6 +330,153 @@ private slots:
         QCOMPARE(form->moveList->count(), 0);
     }
 
+    // Enter and Space both press the focused button; for the two load
+    // buttons that opens the file dialog, for Konec it closes the window.
+    void keysPressFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* button : {"loadMapButton", "loadTrackButton", "quitButton"}) {
+            QTest::addRow("%s Return", button) << button << int(Qt::Key_Return);
+            QTest::addRow("%s Enter", button) << button << int(Qt::Key_Enter);
+            QTest::addRow("%s Space", button) << button << int(Qt::Key_Space);
+        }
+    }
+
+    void keysPressFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        auto* target = form->findChild<QPushButton*>(button);
+        QVERIFY(target);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        const bool quits = target == form->quitButton;
+        ModalDriver driver(quits ? std::vector<ModalDriver::Step>{}
+                                 : std::vector<ModalDriver::Step>{steps::cancelFileDialog()});
+        QTest::keyClick(target, Qt::Key(key));
+        driver.stop();
+        QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+        if (quits) {
+            QVERIFY(!form->isVisible());
+        } else {
+            QCOMPARE(driver.stepsRun(), 1);
+            QVERIFY(form->isVisible());
+        }
+    }
+
+    // Once the dialog has closed, chosen or cancelled, the keyboard focus is
+    // back on the button that opened it, whatever had it before.
+    void focusReturnsToOpener_data()
+    {
+        QTest::addColumn<bool>("trackButton");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("Načíst mapu, chosen") << false << true;
+        QTest::newRow("Načíst mapu, cancelled") << false << false;
+        QTest::newRow("Načíst trať, chosen") << true << true;
+        QTest::newRow("Načíst trať, cancelled") << true << false;
+    }
+
+    void focusReturnsToOpener()
+    {
+        QFETCH(bool, trackButton);
+        QFETCH(bool, choose);
+        const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
+        const QString track = writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track"));
+        if (trackButton)
+            form->loadMapFile(map);
+        QPushButton* opener = trackButton ? form->loadTrackButton : form->loadMapButton;
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->moveList->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->moveList);
+        ModalDriver driver(
+            {choose ? steps::typeFileName(trackButton ? track : map) : steps::cancelFileDialog()});
+        opener->click(); // by code, so the focus stays on the list until the dialog
+        driver.stop();
+        QCOMPARE(driver.stepsRun(), 1);
+        QVERIFY(driver.unexpected().isEmpty());
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QCOMPARE(form->moveList->count(), trackButton && choose ? 1 : 0);
+    }
+
+    // The client area never gets smaller than the controls need; larger, the
+    // controls keep their places.
+    void minimumSize_data()
+    {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("got");
+        QTest::newRow("tiny") << QSize(10, 10) << QSize(377, 250);
+        QTest::newRow("narrow") << QSize(200, 400) << QSize(377, 400);
+        QTest::newRow("low") << QSize(500, 100) << QSize(500, 250);
+        QTest::newRow("just fits") << QSize(377, 250) << QSize(377, 250);
+        QTest::newRow("larger") << QSize(800, 600) << QSize(800, 600);
+    }
+
+    void minimumSize()
+    {
+        QFETCH(QSize, asked);
+        QFETCH(QSize, got);
+        QCOMPARE(form->minimumSize(), QSize(377, 250));
+        QList<QRect> places;
+        const QList<QWidget*> controls = {form->boardView, form->loadMapButton, form->loadTrackButton,
+                                          form->quitButton, form->moveList};
+        for (QWidget* control : controls)
+            places << control->geometry();
+        form->resize(asked);
+        QTRY_COMPARE(form->size(), got);
+        for (int i = 0; i < controls.size(); ++i) {
+            QCOMPARE(controls[i]->geometry(), places[i]);
+            QVERIFY(form->rect().contains(controls[i]->geometry()));
+        }
+    }
+
+    // After each replay, failed or not, the newest line of the list is in view.
+    void listShowsNewestLine_data()
+    {
+        QTest::addColumn<QByteArray>("track");
+        QTest::addColumn<int>("replays");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("fails");
+        // Back and forth by one row from the start (2, 1): no wall on the way.
+        const auto moves = [](int count) {
+            QByteArray track;
+            for (int move = 0; move < count; ++move)
+                track += move % 2 ? "0 , -1\n" : "0 , 1\n";
+            return track;
+        };
+        QTest::newRow("30 moves") << moves(30) << 1 << 30 << false;
+        QTest::newRow("30 moves twice") << moves(30) << 2 << 60 << false;
+        QTest::newRow("25 moves, then a bad line") << moves(25) + "x , 1\n" << 1 << 25 << true;
+    }
+
+    void listShowsNewestLine()
+    {
+        QFETCH(QByteArray, track);
+        QFETCH(int, replays);
+        QFETCH(int, lines);
+        QFETCH(bool, fails);
+        form->loadMapFile(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map")));
+        const QString path = writeFile("long.trk", track);
+        for (int replay = 0; replay < replays; ++replay) {
+            ErrorBoxSeen seen;
+            ModalDriver driver({steps::readErrorBox(&seen)});
+            form->replayTrackFile(path);
+            driver.stop();
+            QVERIFY(driver.unexpected().isEmpty());
+            QCOMPARE(driver.stepsRun(), fails ? 1 : 0);
+        }
+        QCOMPARE(form->moveList->count(), lines);
+        QVERIFY2(form->moveList->count() * 13 > form->moveList->viewport()->height(), "more lines than fit");
+        const QRect viewport = form->moveList->viewport()->rect();
+        QListWidgetItem* newest = form->moveList->item(lines - 1);
+        QTRY_VERIFY(viewport.contains(form->moveList->visualItemRect(newest)));
+        QVERIFY(!viewport.intersects(form->moveList->visualItemRect(form->moveList->item(0))));
+    }
+
     void cancelChangesNothing_data()
     {
         QTest::addColumn<bool>("trackButton");
@@ -343,9 +487,10 @@ private slots:
     void cancelChangesNothing()
     {
         QFETCH(bool, trackButton);
-        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
-        QVERIFY(click(form->loadTrackButton,
-                      {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QVERIFY(click(
+            form->loadTrackButton,
+            {steps::typeFileName(writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track")))}));
         const auto before = std::make_unique<race::RaceState>(form->state());
         const std::vector<race::Color> pixels = form->board().pixels();
         const QStringList lines = listLines(form->moveList);
@@ -371,7 +516,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
 
-        const QByteArray map = fixtures::map24x30();
+        const QByteArray map = fixtures::file("start-and-wall-24x30.map");
         QTest::newRow("missing map") << QByteArray() << false << "missing" << QByteArray()
                                      << "File not found." << QStringList{};
         QTest::newRow("missing track")
@@ -440,21 +585,29 @@ private slots:
         // with every letter after the first in lower case.
         QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QString("UiWindow.Test"));
         QCOMPARE(seen.caption, QString("Uiwindow"));
-        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY(seen.criticalIcon);
         QVERIFY(seen.okOnly);
-        QCOMPARE(seen.textFormat, Qt::PlainText);
         QCOMPARE(seen.labelFormat, Qt::PlainText);
+        // Every character in view, the box no wider than half the screen.
+        QVERIFY2(seen.size.width() <= seen.maximumWidth, qPrintable(QString::number(seen.size.width())));
+        QVERIFY(QRect(QPoint(0, 0), seen.size).contains(seen.textArea));
+        QVERIFY2(seen.textNeeds.width() <= seen.textArea.width() &&
+                     seen.textNeeds.height() <= seen.textArea.height(),
+                 qPrintable(QString("text needs %1 x %2 in %3 x %4")
+                                .arg(seen.textNeeds.width())
+                                .arg(seen.textNeeds.height())
+                                .arg(seen.textArea.width())
+                                .arg(seen.textArea.height())));
         QVERIFY2(owned->shownAt(1) - owned->shownAt(0) < 2000, "the error box comes at once");
         QCOMPARE(listLines(form->moveList), lines);
         if (map.isEmpty() && trackButton) {
             // The replay's first pen colour created the white bitmap.
-            const QImage area = boardArea();
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 240; ++x)
-                    QCOMPARE(area.pixel(x, y), qRgb(255, 255, 255));
+            const std::vector<race::Color> white(240 * 240, race::rgb(255, 255, 255));
+            const std::string difference = pictureDifference(fixtures::picture(boardArea()), white, 240);
+            QVERIFY2(difference.empty(), difference.c_str());
         }
         // The program goes on: the window still loads a map afterwards.
-        QVERIFY(loadMapThroughDialog(writeFile("after.map", fixtures::twoLineMap())));
+        QVERIFY(loadMapThroughDialog(writeFile("after.map", fixtures::file("two-lines.map"))));
         QCOMPARE(form->state().Rows, 2);
     }
 

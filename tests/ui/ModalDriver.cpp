@@ -1,5 +1,8 @@
 #include "ModalDriver.h"
 
+#include "ErrorBox.h"
+#include "WrappingLabel.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -8,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -46,8 +50,8 @@ void ModalDriver::poll()
     currentSince_ = clock_.elapsed();
     if (next_ >= static_cast<int>(steps_.size())) {
         QString text;
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            text = box->text();
+        if (auto* label = modal->findChild<QLabel*>(QStringLiteral("errorText")))
+            text = label->text();
         unexpected_ << QStringLiteral("%1: %2").arg(QString::fromLatin1(modal->metaObject()->className()),
                                                     text);
         modal->reject();
@@ -119,18 +123,33 @@ ModalDriver::Step cancelFileDialog()
 ModalDriver::Step readErrorBox(ErrorBoxSeen* seen)
 {
     return [seen](QDialog* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY2(box, "expected the error box");
-        seen->caption = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        seen->textFormat = box->textFormat();
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            seen->labelFormat = label->textFormat();
-        seen->buttonCount = static_cast<int>(box->buttons().size());
-        seen->okOnly = box->buttons().size() == 1 && box->button(QMessageBox::Ok) != nullptr;
-        QVERIFY(box->button(QMessageBox::Ok));
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QCOMPARE(modal->objectName(), QString("errorBox"));
+        QVERIFY2(!qobject_cast<QFileDialog*>(modal), "expected the error box");
+        seen->caption = modal->windowTitle();
+        auto* label = modal->findChild<ui::WrappingLabel*>(QStringLiteral("errorText"));
+        QVERIFY(label);
+        seen->text = label->text();
+        seen->labelFormat = label->textFormat();
+        seen->textArea = label->geometry();
+        seen->textNeeds =
+            ui::WrappingLabel::textSize(label->text(), label->font(), label->contentsRect().width());
+        seen->size = modal->size();
+        seen->maximumWidth = ui::ErrorBox::maximumWidth(modal->screen());
+        auto* icon = modal->findChild<QLabel*>(QStringLiteral("errorIcon"));
+        QVERIFY(icon);
+        const QPixmap shown = icon->pixmap();
+        const QPixmap critical =
+            modal->style()
+                ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, modal)
+                .pixmap(shown.deviceIndependentSize().toSize(), shown.devicePixelRatio());
+        seen->criticalIcon = !shown.isNull() && shown.toImage() == critical.toImage();
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        seen->buttonCount = static_cast<int>(buttons->buttons().size());
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        seen->okOnly = seen->buttonCount == 1 && ok != nullptr;
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
     };
 }
 

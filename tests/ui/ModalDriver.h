@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 
@@ -48,11 +50,14 @@ private:
 struct ErrorBoxSeen {
     QString caption;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::TextFormat textFormat = Qt::AutoText;
+    bool criticalIcon = false; // the style's critical icon, as its message boxes show it
     Qt::TextFormat labelFormat = Qt::AutoText;
     int buttonCount = 0;
     bool okOnly = false;
+    QSize size;           // of the box
+    QRect textArea;       // the text label's place in the box
+    QSize textNeeds;      // what the text's lines take at the label's width
+    int maximumWidth = 0; // ErrorBox::maximumWidth of the box's screen
 };
 
 // Hides the file dialog's completer popups, which hold the mouse.

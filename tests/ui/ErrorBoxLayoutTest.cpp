@@ -1,0 +1,146 @@
+// The error box on a 1024 x 768 screen (the offscreen platform's screen,
+// from screen-1024x768.json): at most 512 pixels wide, every character of
+// its text in view, however long a word.
+#include "ErrorBox.h"
+#include "ModalDriver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTextLayout>
+
+namespace {
+
+// Dark pixels of an image of text drawn dark on light.
+int ink(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++count;
+    return count;
+}
+
+// The text drawn on one line, as wide as it takes, in the label's colours.
+QImage oneLine(const QString& text, const QFont& font, const QColor& foreground, const QColor& background)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 10, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(foreground);
+    painter.drawText(10, 5 + metrics.ascent(), text);
+    return image;
+}
+
+// The height Qt's own text layout needs for text at width, breaking lines
+// between words or, for a word wider than a line, inside it.
+int heightNeeded(const QString& text, const QFont& font, int width)
+{
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return qCeil(height);
+}
+
+} // namespace
+
+class ErrorBoxLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void screen()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1024, 768));
+        QCOMPARE(ui::ErrorBox::maximumWidth(QGuiApplication::primaryScreen()), 512);
+    }
+
+    void everyCharacterInView_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("minimumLines");
+        QTest::newRow("short") << "File not found" << 1;
+        // A 300-character field as the replay reports it: its first 200
+        // characters and "…".
+        QTest::newRow("long field of digits")
+            << "'" + QString(200, u'7') + "…' is not a valid integer value" << 3;
+        QTest::newRow("long field of wide letters")
+            << "'" + QString(200, u'W') + "…' is not a valid integer value" << 4;
+        QTest::newRow("long field between words")
+            << "Bad '" + QString(150, u'x') + "' and '" + QString(150, u'y') + "' here" << 3;
+        QTest::newRow("many short words") << QString("slovo ").repeated(80).trimmed() << 3;
+        QTest::newRow("Czech refusal") << "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích" << 1;
+        QTest::newRow("markup stays text")
+            << "'<b>" + QString(120, u'b') + "</b>' is not a valid integer value" << 2;
+        QTest::newRow("line end in a field") << "'a\nb' is not a valid integer value" << 2;
+    }
+
+    void everyCharacterInView()
+    {
+        QFETCH(QString, message);
+        QFETCH(int, minimumLines);
+        QWidget parent;
+        parent.setGeometry(200, 140, 377, 250);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        ErrorBoxSeen seen;
+        QImage drawn;
+        QFont font;
+        QColor foreground, background;
+        int lineHeight = 0;
+        ModalDriver driver({[&](QDialog* modal) {
+            auto* label = modal->findChild<QLabel*>(QStringLiteral("errorText"));
+            QVERIFY(label);
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            drawn = label->grab().toImage();
+            font = label->font();
+            foreground = label->palette().color(label->foregroundRole());
+            background = label->palette().color(label->backgroundRole());
+            lineHeight = QFontMetrics(font).lineSpacing();
+            steps::readErrorBox (&seen)(modal);
+        }});
+        ui::ErrorBox::show(&parent, message);
+        driver.stop();
+        QCOMPARE(driver.stepsRun(), 1);
+        QVERIFY(driver.unexpected().isEmpty());
+
+        QCOMPARE(seen.text, ui::ErrorBox::textFor(message));
+        QCOMPARE(seen.labelFormat, Qt::PlainText);
+        QVERIFY(seen.criticalIcon);
+        QVERIFY(seen.okOnly);
+        QVERIFY2(seen.size.width() <= 512, qPrintable(QString("box %1 pixels wide").arg(seen.size.width())));
+        QVERIFY(seen.size.height() <= 768);
+        QVERIFY(QRect(QPoint(0, 0), seen.size).contains(seen.textArea));
+        // Qt's own layout of the text at the label's width fits the label ...
+        const int needed = heightNeeded(seen.text, font, seen.textArea.width());
+        QVERIFY2(needed <= seen.textArea.height(),
+                 qPrintable(QString("needs %1 pixel rows, has %2").arg(needed).arg(seen.textArea.height())));
+        QVERIFY2(
+            seen.textArea.height() >= minimumLines * lineHeight,
+            qPrintable(QString("%1 pixel rows for %2 lines").arg(seen.textArea.height()).arg(minimumLines)));
+        // ... and the label shows as much ink as the text drawn on one line:
+        // no character is cut off.
+        const int shown = ink(drawn);
+        const int all = ink(oneLine(seen.text, font, foreground, background));
+        QVERIFY2(all > 0 && qAbs(shown - all) * 50 <= all,
+                 qPrintable(QString("%1 dark pixels shown of %2").arg(shown).arg(all)));
+    }
+};
+
+QTEST_MAIN(ErrorBoxLayoutTest)
+#include "ErrorBoxLayoutTest.moc"
