@@ -41,13 +41,15 @@ tidy: deps-test
 	cmake --preset dev
 	bash tools/run-clang-tidy.sh build/dev
 
-# Line and branch coverage of race/ and ui/ from the whole suite (a report:
-# it fails only if the build or a test does).
+# Line and branch coverage of race/ and ui/ from the whole suite: a report,
+# not a gate. It fails only if the build does; a test that fails in the
+# instrumented build (the limit tests' time bounds may, on a slow machine) is
+# named and its coverage still counted.
 coverage: deps-coverage
 	cmake --preset coverage
 	cmake --build --preset coverage -j $(JOBS)
 	find build/coverage -name '*.gcda' -delete
-	ctest --preset coverage
+	ctest --preset coverage || echo "coverage: the tests above failed in the instrumented build"
 	bash tools/coverage-report.sh build/coverage
 
 # The Debian package build/package/auto_<version>_<arch>.deb: the release

@@ -22,5 +22,8 @@ int main(int argc, char* argv[])
     ui::installQtTranslations(application);
     ui::MainWindow window;
     window.show();
+    // The new window takes the keyboard, also where no window manager hands
+    // it over.
+    window.activateWindow();
     return QApplication::exec();
 }

@@ -1,7 +1,8 @@
 // One map file through the map load on an in-memory board, then the race
 // state and the board checked against the map worked out from the line rule:
 // a file within 256 lines of 256 cells and 256 KiB is loaded whole, any other
-// is refused with the map-size message before Rows changes.
+// is refused with the map-size message before Rows changes. The picture is
+// compared pixel for pixel with one worked out from the painting rules.
 #include "Board.h"
 #include "Color.h"
 #include "CommandError.h"
@@ -11,6 +12,7 @@
 #include "MapLoader.h"
 #include "RaceState.h"
 #include "ReferenceLines.h"
+#include "ReferencePicture.h"
 #include "TextFile.h"
 
 #include <cstddef>
@@ -102,10 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t last = 0;
         while ((last + 1) * 240 < length)
             ++last;
-        const race::Color expected = race::cellColor(static_cast<unsigned char>(lines[0][last]));
+        const race::Color expected = fuzzref::cellColour(lines[0][last]);
         FUZZ_CHECK(board.pixel(0, 0) == expected && board.pixel(0, 239) == expected);
     }
     if (!painted)
         FUZZ_CHECK(fuzzref::onlyColors(board, {race::clWhite}));
+    // Pixel for pixel, the picture worked out from the painting rules.
+    FUZZ_CHECK(fuzzref::samePicture(board, fuzzref::referenceMapPicture(lines)));
     return 0;
 }

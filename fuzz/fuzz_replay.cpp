@@ -3,7 +3,9 @@
 // both). The map is loaded, the track replayed on an in-memory board and
 // move list, and the list compared with the replay worked out from the rules:
 // every line "<x> , <Rows - y>", one per move, none after the failure that
-// ends a replay, and the tables written only within entries 1 to 100.
+// ends a replay, and the tables written only within entries 1 to 100. The
+// board is compared pixel for pixel with the picture worked out from the
+// painting rules.
 #include "Board.h"
 #include "Color.h"
 #include "CommandError.h"
@@ -14,6 +16,7 @@
 #include "RaceState.h"
 #include "ReferenceInteger.h"
 #include "ReferenceLines.h"
+#include "ReferencePicture.h"
 #include "TextFile.h"
 #include "TrackReplay.h"
 #include "VectorMoveList.h"
@@ -150,10 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return race::TextFile::fromBytes(path == "map.txt" ? map : track);
     };
 
+    bool mapLoaded = true;
     try {
         race::loadMap(*state, board, lineBuffer, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         FUZZ_CHECK(std::string(e.what()) == race::MapTooLargeMessage);
+        mapLoaded = false;
     }
 
     // Entry 0 and the fields around the tables must survive the replay.
@@ -203,5 +208,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(fuzzref::onlyColors(board, {race::clWhite, race::clBlack, race::clAqua, race::clRed,
                                            race::clGreen, race::clLime, race::clYellow}));
+
+    // Pixel for pixel: the map worked out from the painting rules (a refused
+    // map leaves the board white), then a square for every listed move.
+    fuzzref::Picture picture =
+        fuzzref::referenceMapPicture(mapLoaded ? fuzzref::referenceLines(map) : std::vector<std::string>{});
+    for (std::size_t k = 1; k <= expected.lines.size(); ++k)
+        fuzzref::addCarSquare(picture, expected.pathX[k], expected.pathY[k], before->Rows, before->Cols);
+    FUZZ_CHECK(fuzzref::samePicture(board, picture));
     return 0;
 }

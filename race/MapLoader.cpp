@@ -1,20 +1,32 @@
 #include "MapLoader.h"
 
+#include "BoardGeometry.h"
 #include "CommandError.h"
-#include "Int32.h"
+
+#include <array>
+#include <vector>
 
 namespace race {
 
+namespace {
+
+// cellColor for every byte, looked up once per cell during a load.
+constexpr std::array<Color, 256> CellColors = [] {
+    std::array<Color, 256> colors{};
+    colors.fill(clWhite);
+    colors['X'] = clBlack;
+    colors['S'] = clAqua;
+    colors['C'] = clRed;
+    colors['.'] = clGreen;
+    colors[':'] = clLime;
+    return colors;
+}();
+
+} // namespace
+
 Color cellColor(unsigned char cell)
 {
-    switch (cell) {
-    case 'X': return clBlack;
-    case 'S': return clAqua;
-    case 'C': return clRed;
-    case '.': return clGreen;
-    case ':': return clLime;
-    default: return clWhite;
-    }
+    return CellColors[cell];
 }
 
 void clearBoard(Board& board)
@@ -29,17 +41,9 @@ void clearBoard(Board& board)
 void paintCell(Board& board, std::int32_t column, std::int32_t row, std::int32_t rows,
                std::int32_t lineLength, Color color)
 {
-    const std::int32_t w = board.width();
-    const std::int32_t h = board.height();
     board.setPenColor(color);
-    const std::int32_t top = div32(mul32(sub32(sub32(rows, row), 1), h), rows);
-    const std::int32_t left = div32(mul32(column, w), lineLength);
-    const std::int32_t right = add32(add32(left, div32(w, lineLength)), 1);
-    const std::int32_t last = div32(255, rows);
-    for (std::int32_t j = 0; j <= last; ++j) {
-        board.moveTo(left, add32(top, j));
-        board.lineTo(right, add32(top, j));
-    }
+    paintSpan(board,
+              mapCellStrip(mapRowStrips(board.width(), board.height(), rows, row, lineLength), column));
 }
 
 namespace {
@@ -50,6 +54,26 @@ void readMapLine(TextFile& file, std::string& line, std::int32_t rowsSoFar)
 {
     if (rowsSoFar >= MaxMapRows || !file.readLine(line, MaxMapColumns))
         throw CommandError(MapTooLargeMessage);
+}
+
+// Sets the Map cells and the start cell of map row r from its line text
+// (not empty, Cols long) and paints its strips in reading order; colours and
+// line are scratch space.
+void loadRow(RaceState& state, Board& board, const std::string& text, std::int32_t r,
+             std::vector<Color>& colours, std::vector<Color>& line)
+{
+    colours.resize(text.size());
+    for (std::int32_t i = 0; i < state.Cols; ++i) {
+        const auto cell = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        state.Map[i][r] = cell == 'X' ? 1 : 0;
+        if (cell == 'S') {
+            state.StartX = i;
+            state.StartY = r;
+        }
+        colours[static_cast<std::size_t>(i)] = cellColor(cell);
+    }
+    paintMapRow(board, mapRowStrips(board.width(), board.height(), state.Rows, r, state.Cols), colours.data(),
+                line);
 }
 
 } // namespace
@@ -75,21 +99,15 @@ void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::
     // Paint pass. The limits hold again, in case the file grew meanwhile.
     TextFile file = openFile(path);
     file.setByteBudget(MaxMapFileBytes);
+    std::vector<Color> colours;
+    std::vector<Color> pixelLine;
     std::int32_t r = 0;
     while (!file.atEnd()) {
         readMapLine(file, line, r);
         lineBuffer.assign(line);
         state.Cols = static_cast<std::int32_t>(lineBuffer.length());
-        const std::string& text = lineBuffer.text();
-        for (std::int32_t i = 0; i < state.Cols; ++i) {
-            const auto cell = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-            state.Map[i][r] = cell == 'X' ? 1 : 0;
-            if (cell == 'S') {
-                state.StartX = i;
-                state.StartY = r;
-            }
-            paintCell(board, i, r, state.Rows, state.Cols, cellColor(cell));
-        }
+        if (state.Cols > 0)
+            loadRow(state, board, lineBuffer.text(), r, colours, pixelLine);
         ++r;
     }
 }

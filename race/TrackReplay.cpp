@@ -1,5 +1,6 @@
 #include "TrackReplay.h"
 
+#include "BoardGeometry.h"
 #include "Color.h"
 #include "CommandError.h"
 #include "Int32.h"
@@ -28,17 +29,8 @@ MoveFields parseMove(const std::string& line)
 
 void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols)
 {
-    const std::int32_t w = board.width();
-    const std::int32_t h = board.height();
     board.setPenColor(clYellow);
-    const std::int32_t top = div32(mul32(sub32(y, 1), h), rows);
-    const std::int32_t left = div32(mul32(x, w), cols);
-    const std::int32_t right = add32(add32(left, div32(w, cols)), 1);
-    const std::int32_t last = div32(w, rows);
-    for (std::int32_t j = 0; j <= last; ++j) {
-        board.moveTo(left, add32(top, j));
-        board.lineTo(right, add32(top, j));
-    }
+    paintSpan(board, carSquare(board.width(), board.height(), x, y, rows, cols));
 }
 
 void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves,

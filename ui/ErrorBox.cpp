@@ -78,6 +78,10 @@ void ErrorBox::show(QWidget* parent, const QString& message)
 
     ok->setFocus();
     box.exec();
+    // The keyboard goes back to the window, also with no window manager to
+    // hand it back.
+    if (parent != nullptr)
+        parent->window()->activateWindow();
 }
 
 } // namespace ui

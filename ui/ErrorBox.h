@@ -22,7 +22,8 @@ public:
     // The widest the box gets on screen: half its width, at most 600.
     static int maximumWidth(const QScreen* screen);
 
-    // Shows the box over parent and returns once it is dismissed.
+    // Shows the box over parent and returns once it is dismissed; then
+    // parent's window is the active one again.
     static void show(QWidget* parent, const QString& message);
 };
 

@@ -112,6 +112,18 @@ class Openbox(BareX):
         real_input.click_at(*xwindows.centre(self.close_button(window_id)))
 
     @staticmethod
+    def resize_grip(window_id):
+        """The centre of the frame's bottom-right grip: the rightmost part of
+        the handle below the window."""
+        frame = xwindows.frame_of(window_id)
+        _, client_top, _, client_height = xwindows.geometry(window_id)
+        below = [child for child in xwindows.viewable_children(frame) if child.y >= client_top + client_height]
+        handle = max(below, key=lambda child: child.width * child.height)
+        grips = xwindows.viewable_children(handle.id)
+        grip = max(grips, key=lambda child: child.x + child.width)
+        return grip.x + grip.width // 2, grip.y + grip.height // 2
+
+    @staticmethod
     def close_button(window_id):
         """The frame's close button: openbox's default title layout ends with
         it, so it is the rightmost button window of the title bar (the

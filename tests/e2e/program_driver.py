@@ -1,7 +1,10 @@
-"""Drives the running program from outside, as a screen reader user would:
+"""Drives the running program from outside: as a screen reader user would,
 through the accessibility bus (pyatspi) by the controls' accessible names,
-and captures its window through its desktop (desktops.py): from the X
-server, or from a Wayland compositor's screenshot.
+or as a person at the mouse and keyboard would, by real clicks at a
+control's place on the screen and real keystrokes (real_input); reads what
+the program shows through the same bus and captures its window through its
+desktop (desktops.py): from the X server, or from a Wayland compositor's
+screenshot.
 
 Import this module only once the environment (DISPLAY,
 DBUS_SESSION_BUS_ADDRESS) points at the private desktop: the AT-SPI client
@@ -10,6 +13,8 @@ connects to the buses it finds there.
 
 import pyatspi
 
+import real_input
+import xwindows
 from desktop_session import wait_until
 
 WINDOW_CAPTION = "Auto - automobil"
@@ -55,6 +60,24 @@ def _showing(accessible):
         return accessible.getState().contains(pyatspi.STATE_SHOWING)
     except Exception:
         return False
+
+
+def _has_state(accessible, state):
+    try:
+        return accessible.getState().contains(state)
+    except Exception:
+        return False
+
+
+def extents(accessible):
+    """(x, y, width, height) of the control on the screen."""
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def centre(accessible):
+    x, y, width, height = extents(accessible)
+    return x + width // 2, y + height // 2
 
 
 def find_all(root, predicate):
@@ -107,6 +130,23 @@ class FileDialog:
     def cancel(self):
         self._press(CANCEL_NAMES)
 
+    def name_field_focused(self):
+        return _has_state(self._field(), pyatspi.STATE_FOCUSED)
+
+    def name_field_selection(self):
+        """(start, end) of the selected text in the name field, or None."""
+        text = self._field().queryText()
+        if text.getNSelections() == 0:
+            return None
+        return tuple(text.getSelection(0))
+
+    def click_button(self, names):
+        """Clicks a button of the dialog at its place on the screen."""
+        button = find_one(self.accessible, "push button", names)
+        if button is None:
+            raise AssertionError(f"the file dialog has no button {names}")
+        real_input.click_at(*centre(button))
+
     def _press(self, names):
         button = find_one(self.accessible, "push button", names)
         if button is None:
@@ -126,6 +166,20 @@ class MessageBox:
 
     def press_ok(self):
         find_one(self.accessible, "push button", "OK").queryAction().doAction(0)
+
+    def text_extents(self):
+        """Where the text's label stands on the screen."""
+        labels = [a for a in find_all(self.accessible, lambda a: _role(a) == "label") if _name(a)]
+        return extents(labels[0])
+
+    def extents(self):
+        return extents(self.accessible)
+
+    def ok_centre(self):
+        return centre(find_one(self.accessible, "push button", "OK"))
+
+    def ok_focused(self):
+        return _has_state(find_one(self.accessible, "push button", "OK"), pyatspi.STATE_FOCUSED)
 
 
 class ProgramDriver:
@@ -196,6 +250,42 @@ class ProgramDriver:
         also when the button opens a modal dialog."""
         self.control("push button", caption).queryAction().doAction(0)
 
+    def click(self, caption):
+        """Clicks a button of the window at its place on the screen, with the
+        real pointer. Returns at once."""
+        real_input.click_at(*centre(self.control("push button", caption)))
+
+    def control_extents(self, role, name):
+        return extents(self.control(role, name))
+
+    def focused(self):
+        """The accessible name of the control of the window that has the
+        keyboard focus, or None."""
+        found = find_all(self.window, lambda a: _has_state(a, pyatspi.STATE_FOCUSED))
+        return _name(found[-1]) if found else None
+
+    def window_active(self):
+        return _has_state(self.window, pyatspi.STATE_ACTIVE)
+
+    def list_rows_in_view(self):
+        """Lines of the move list whose place lies wholly within the list's
+        visible area on the screen."""
+        moves = self.control("list", "Seznam tahů")
+        left, top, width, height = extents(moves)
+        shown = []
+        for item in _children(moves):
+            if _role(item) != "list item":
+                continue
+            x, y, w, h = extents(item)
+            if w > 0 and h > 0 and x >= left and y >= top and x + w <= left + width and y + h <= top + height:
+                shown.append(_name(item))
+        return shown
+
+    def windows_on_screen(self):
+        """The program's windows mapped on the X screen (its main window,
+        dialogs, popups), by id."""
+        return xwindows.visible_windows_of(self.process.pid)
+
     def list_lines(self):
         """The move list's lines, top to bottom."""
         moves = self.control("list", "Seznam tahů")
@@ -206,14 +296,14 @@ class ProgramDriver:
         window. (A hidden dialog stays in the tree, without "showing".)"""
         return [top for top in self._top_levels() if _name(top) != WINDOW_CAPTION and _showing(top)]
 
-    def wait_file_dialog(self):
+    def wait_file_dialog(self, timeout=TIMEOUT):
         def find():
             for top in self.dialogs():
                 if find_one(top, "text", FILE_NAME_LABELS) is not None:
                     return FileDialog(top)
             return None
 
-        return wait_until(find, TIMEOUT, "the file dialog")
+        return wait_until(find, timeout, "the file dialog")
 
     def wait_message_box(self):
         def find():
@@ -235,6 +325,9 @@ class ProgramDriver:
         the dialog has closed."""
         self.press(caption)
         self.wait_file_dialog().choose(path)
+        self.wait_file_dialog_closed()
+
+    def wait_file_dialog_closed(self):
         wait_until(lambda: not any(find_one(top, "text", FILE_NAME_LABELS) for top in self.dialogs()),
                    TIMEOUT, "the file dialog to close")
 

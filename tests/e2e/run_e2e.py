@@ -24,7 +24,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from desktop_session import DesktopSession, wait_until  # noqa: E402
-from desktops import DESKTOPS  # noqa: E402
+from desktops import DESKTOPS, SCREEN  # noqa: E402
+import real_input  # noqa: E402
+import xwindows  # noqa: E402
 from picture import AQUA, BLACK, GREEN, LIME, RED, WHITE, YELLOW, Picture  # noqa: E402
 
 EXAMPLES = os.path.normpath(os.path.join(HERE, "..", "..", "examples"))
@@ -34,12 +36,22 @@ BOARD_LEFT, BOARD_TOP, BOARD_SIZE = 136, 7, 240
 BACKGROUND_SAMPLE = (132, 100)
 SCENARIO_TIMEOUT = 120
 
-# The worked example map: 24 lines, the first and the last 30 cells long,
-# those between empty. Row 0 (the bottom strip) holds "X" at column 2, "C"
-# at 3 and "S" at 4; row 23 (the top strip) is 30 "." cells.
-WORKED_MAP = ("  XCS" + " " * 25 + "\n") + "\n" * 22 + ("." * 30 + "\n")
+DATA = os.path.normpath(os.path.join(HERE, "..", "data"))
+
+
+def data_file(name):
+    """A fixture file of tests/data/ as text."""
+    with open(os.path.join(DATA, name), encoding="ascii", newline="") as f:
+        return f.read()
+
+
+# The worked example map, tests/data/corner-cells-24x30.map: 24 lines, the
+# first and the last 30 cells long, those between empty. Row 0 (the bottom
+# strip) holds "X" at column 2, "C" at 3 and "S" at 4; row 23 (the top
+# strip) is 30 "." cells.
+WORKED_MAP = data_file("corner-cells-24x30.map")
 # From the start (4, 0) one move of (1, 3) reaches (5, 3).
-WORKED_TRACK = "1, 3\n"
+WORKED_TRACK = data_file("corner-cells-24x30.track")
 
 
 def worked_map_board():
@@ -71,13 +83,13 @@ class Scenario:
     """What one scenario needs: the private desktop, the running program and
     its driver, and a folder for its files."""
 
-    def __init__(self, args, session):
+    def __init__(self, args, session, arguments=()):
         self.args = args
         self.session = session
         self.desktop = session.desktop
         self.dir = os.path.join(session.root, "files")
         os.makedirs(self.dir, exist_ok=True)
-        self.process = session.start_program([args.program])
+        self.process = session.start_program([args.program, *arguments])
         import program_driver  # connects to this session's buses
 
         self.driver = program_driver.ProgramDriver(self.process, self.desktop)
@@ -135,6 +147,42 @@ class Scenario:
 
     def load_track(self, path):
         self.driver.load("Načíst trať", path)
+
+    # As a person at the mouse and keyboard
+
+    def expect_only_window(self, what):
+        """The program's main window is the only one of its windows on the
+        screen: no dialog and no popup is left. The driver never closes one:
+        a window left over fails the scenario."""
+        window = int(self.driver.window_id)
+        try:
+            wait_until(lambda: self.driver.windows_on_screen() == [window], 5, what)
+        except TimeoutError:
+            left = [f"{w:#x} {xwindows.window_name(w)!r} at {xwindows.geometry(w)}"
+                    for w in self.driver.windows_on_screen() if w != window]
+            raise AssertionError(f"{what}: left on the screen: {'; '.join(left)}") from None
+
+    def expect_focus(self, caption, what):
+        try:
+            wait_until(lambda: self.driver.window_active() and self.driver.focused() == caption, 5, what)
+        except TimeoutError:
+            raise AssertionError(f"{what}: the focus is on {self.driver.focused()!r} "
+                                 f"(window active: {self.driver.window_active()}), expected {caption!r}") from None
+
+    def type_in_dialog(self, path, name_before=""):
+        """Waits for the file dialog, checks that its name field has the focus
+        and holds name_before (selected, so that typing replaces it), types
+        path and presses Return; waits until the dialog has closed."""
+        dialog = self.driver.wait_file_dialog(timeout=5)
+        wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
+        check(dialog.file_name() == name_before,
+              f"the name field holds {dialog.file_name()!r}, expected {name_before!r}")
+        if name_before:
+            selection = dialog.name_field_selection()
+            check(selection == (0, len(name_before)), f"the name field's selection is {selection}")
+        real_input.type_text(path)
+        real_input.press("Return")
+        self.driver.wait_file_dialog_closed()
 
 
 def check(condition, message):
@@ -289,6 +337,177 @@ def scenario_close_box_exits(s):
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 
 
+# Scenarios as a person at the mouse and keyboard: real clicks at a
+# control's place on the screen, real keystrokes.
+
+def scenario_typed_name_then_next_click(s):
+    """A name typed into the dialog and Enter: the dialog closes with
+    nothing of it left on the screen (its completer's popup included), the
+    focus is back on the button, and the very next click on the other
+    button opens the dialog, on the name chosen last."""
+    map_path = s.file("worked.map", WORKED_MAP)
+    s.driver.click("Načíst mapu")
+    s.type_in_dialog(map_path)
+    s.expect_only_window("after the map's dialog closed")
+    s.expect_focus("Načíst mapu", "after the map's dialog closed")
+    s.driver.click("Načíst trať")  # straight away: a left-over popup would eat this click
+    s.type_in_dialog(s.file("worked.track", WORKED_TRACK), name_before="worked.map")
+    s.expect_only_window("after the track's dialog closed")
+    s.expect_focus("Načíst trať", "after the track's dialog closed")
+    s.expect_board(worked_track_board(), "the worked example track, loaded by typed names")
+    s.expect_lines(["5 , 21"])
+
+
+def scenario_keyboard_only(s):
+    """The window used with the keyboard alone: it has the focus at start,
+    Tab and Shift+Tab walk the buttons and the list in their order, Space
+    and Enter press the focused button, Escape cancels the dialog, Enter
+    closes the error box, Space on Konec ends the program."""
+    s.expect_focus("Načíst mapu", "at start")
+    real_input.press("space")
+    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.expect_focus("Načíst mapu", "after the map's dialog closed")
+    s.expect_board(worked_map_board(), "the worked example map")
+    for key, caption in (("Tab", "Konec"), ("Tab", "Načíst trať"), ("Tab", "Seznam tahů"),
+                         ("Tab", "Načíst mapu"), ("shift+Tab", "Seznam tahů"), ("shift+Tab", "Načíst trať")):
+        real_input.press(key)
+        s.expect_focus(caption, f"after {key}")
+    real_input.press("Return")
+    s.type_in_dialog(s.file("worked.track", WORKED_TRACK), name_before="worked.map")
+    s.expect_focus("Načíst trať", "after the track's dialog closed")
+    s.expect_board(worked_track_board(), "the worked example track")
+    s.expect_lines(["5 , 21"])
+    real_input.press("Return")
+    s.driver.wait_file_dialog(timeout=5)
+    real_input.press("Escape")
+    s.driver.wait_file_dialog_closed()
+    s.expect_only_window("after Escape in the dialog")
+    s.expect_focus("Načíst trať", "after Escape in the dialog")
+    s.expect_board(worked_track_board(), "the board unchanged after Escape")
+    s.expect_lines(["5 , 21"])
+    real_input.press("Return")
+    s.type_in_dialog(os.path.join(s.dir, "no-such.track"), name_before="worked.track")
+    box = s.driver.wait_message_box()
+    check(box.text == "File not found.", f"error box text {box.text!r}")
+    wait_until(box.ok_focused, 5, "the error box's OK button to have the focus")
+    real_input.press("Return")
+    s.driver.wait_no_dialogs()
+    s.expect_only_window("after the error box closed")
+    s.expect_focus("Načíst trať", "after the error box closed")
+    real_input.press("shift+Tab")
+    s.expect_focus("Konec", "after shift+Tab")
+    real_input.press("space")
+    wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
+    check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
+
+
+def back_and_forth(count):
+    """count moves from the start (4, 0) of WORKED_MAP: (1, 1) to (5, 1),
+    then down to row 0 and up to row 1 in turn, never on a wall: listed
+    "5 , 23" and "5 , 24" in turn."""
+    return "1, 1\n-1, -2\n" + "".join("0, 2\n" if i % 2 == 0 else "0, -2\n" for i in range(count - 2))
+
+
+def scenario_long_replay_shows_newest_line(s):
+    """A replay longer than the list's ten visible lines, chosen by typed
+    names: afterwards the newest line is in view and the first is not; so
+    again after a second replay."""
+    s.driver.click("Načíst mapu")
+    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    track = s.file("long.track", back_and_forth(30))
+    for replay in (1, 2):
+        s.driver.click("Načíst trať")
+        s.type_in_dialog(track, name_before="worked.map" if replay == 1 else "long.track")
+        wait_until(lambda: len(s.driver.list_lines()) == 30 * replay, 10, f"30 more lines after replay {replay}")
+        lines = s.driver.list_lines()
+        check(lines == ["5 , 23", "5 , 24"] * 15 * replay, f"the list reads {lines}")
+        try:
+            wait_until(lambda: lines[-1] in s.driver.list_rows_in_view()[-1:], 5, "the newest line in view")
+        except TimeoutError:
+            raise AssertionError(f"after replay {replay} the list shows {s.driver.list_rows_in_view()}") from None
+        shown = s.driver.list_rows_in_view()
+        check(8 <= len(shown) <= 11, f"the list shows {len(shown)} whole lines")
+    s.expect_only_window("after the replays")
+
+
+LONG_FIELD_TEXT = "'" + "7" * 200 + "…' is not a valid integer value."
+
+
+def scenario_long_bad_field(s):
+    """A track line whose field has 300 characters: the error box shows the
+    field's first 200 and "…", every character of the text on the screen
+    in a box no wider than 600 pixels (half the 1024-pixel screen); its OK
+    button, clicked, closes it and the program goes on."""
+    s.driver.click("Načíst mapu")
+    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.driver.click("Načíst trať")
+    s.type_in_dialog(s.file("long-field.track", "7" * 300 + ", 1\n"), name_before="worked.map")
+    box = s.driver.wait_message_box()
+    check(box.text == LONG_FIELD_TEXT, f"error box text {box.text!r}, expected {LONG_FIELD_TEXT!r}")
+    bx, by, bw, bh = box.extents()
+    tx, ty, tw, th = box.text_extents()
+    width, height = SCREEN
+    check(bw <= 600, f"the error box is {bw} pixels wide")
+    check(0 <= bx and bx + bw <= width and 0 <= by and by + bh <= height, f"the error box at {(bx, by, bw, bh)}")
+    check(bx <= tx and tx + tw <= bx + bw and by <= ty and ty + th <= by + bh,
+          f"the text at {(tx, ty, tw, th)} outside the box at {(bx, by, bw, bh)}")
+    check(th >= 3 * 12, f"the text takes {th} pixel rows, too few for its lines")
+    boxes = [w for w in s.driver.windows_on_screen() if w != int(s.driver.window_id)]
+    check(len(boxes) == 1, f"{len(boxes)} windows besides the main one")
+    outer = s.desktop.outer_geometry(boxes[0])
+    check(outer[2] <= 600, f"the error box stands {outer[2]} pixels wide on the screen")
+    real_input.click_at(*box.ok_centre())
+    s.driver.wait_no_dialogs()
+    s.expect_only_window("after the error box closed")
+    s.expect_board(worked_map_board(), "the map after the failed replay")
+    s.expect_lines([])
+
+
+def scenario_qt_options_ignored(s):
+    """Qt's own options on the command line change nothing: the window
+    stands where it always does, with its caption, on the X screen that
+    QT_QPA_PLATFORM=xcb (the environment) chose, not offscreen."""
+    place = s.desktop.outer_geometry(s.driver.window_id)
+    check(place == (200, 140, 401, 280), f"window at {place}, expected (200, 140, 401, 280)")
+    check(xwindows.window_name(s.driver.window_id) == "Auto - automobil", "the window's caption")
+    wx, wy, _, _ = xwindows.geometry(s.driver.window_id)
+    x, y, _, _ = s.driver.control_extents("push button", "Načíst mapu")
+    check((x - wx, y - wy) == (24, 8), f"Načíst mapu at {(x - wx, y - wy)} in the window, expected (24, 8)")
+    s.driver.click("Načíst mapu")
+    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.expect_board(worked_map_board(), "the worked example map")
+
+
+scenario_qt_options_ignored.arguments = ("-platform", "offscreen", "-display", ":99", "-geometry",
+                                         "300x200+600+500", "-qwindowtitle", "Jiné", "-reverse",
+                                         "-style", "windows")
+
+
+def scenario_minimum_size(s):
+    """The window asks for a client area of at least 377 x 250. Under a
+    window manager, dragging the frame's corner inward stops there; dragging
+    it outward makes the window larger with the controls in their places."""
+    window = s.driver.window_id
+    check(xwindows.minimum_size_hint(window) == (377, 250),
+          f"the window's minimum size hint is {xwindows.minimum_size_hint(window)}")
+    if not s.desktop.window_manager:
+        return  # no one to drag a frame
+    places = {caption: s.driver.control_extents("push button", caption)
+              for caption in ("Načíst mapu", "Načíst trať", "Konec")}
+    corner = s.desktop.resize_grip(window)
+    real_input.drag(corner, (250, 200))
+    wait_until(lambda: xwindows.geometry(window)[2:] == (377, 250), 5, "the client area to stop at 377 x 250")
+    corner = s.desktop.resize_grip(window)
+    real_input.drag(corner, (corner[0] + 200, corner[1] + 150))
+    wait_until(lambda: xwindows.geometry(window)[2] > 500, 5, "the window to grow")
+    for caption, place in places.items():
+        check(s.driver.control_extents("push button", caption) == place,
+              f"{caption} moved to {s.driver.control_extents('push button', caption)} from {place}")
+    s.driver.click("Načíst mapu")
+    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.expect_board(worked_map_board(), "the worked example map in the larger window")
+
+
 def model_board(s, map_path, *tracks):
     """The board and list lines the race library paints for the same files."""
     dump = os.path.join(s.dir, "model.rgb")
@@ -354,11 +573,12 @@ def run_child(args):
         os.environ.clear()
         os.environ.update(session.env)
         try:
-            s = Scenario(args, session)
+            scenario = SCENARIOS.get(args.child)
+            s = Scenario(args, session, getattr(scenario, "arguments", ()))
             if args.child == "screenshot":
                 take_screenshot(s)
             else:
-                SCENARIOS[args.child](s)
+                scenario(s)
         except BaseException:
             traceback.print_exc()
             log = session.program_log()

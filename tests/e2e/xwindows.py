@@ -74,7 +74,7 @@ def viewable_children(window_id):
 def visible_windows_of(pid):
     """Ids of the mapped windows that the process with this pid created
     (Qt names its pid on each of them, popups included)."""
-    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), ""],
+    result = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), ""],
                             capture_output=True, text=True)
     return sorted(int(w) for w in result.stdout.split())
 

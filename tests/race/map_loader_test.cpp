@@ -281,7 +281,8 @@ TEST_P(FixtureMap, LoadsAsTheRulesPaintIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Data, FixtureMap,
-    testing::Values(FixtureCase{"mixed", "mixed-24x30.map", 24, 30, {29, 22}},
+    testing::Values(FixtureCase{"two_lines", "two-lines.map", 2, 3, {0, 1}},
+                    FixtureCase{"mixed", "mixed-24x30.map", 24, 30, {29, 22}},
                     FixtureCase{"start_and_wall", "start-and-wall-24x30.map", 24, 30, {2, 1}},
                     FixtureCase{"corner_cells", "corner-cells-24x30.map", 24, 30, {4, 0}},
                     FixtureCase{"wall_column", "wall-column-24x30.map", 24, 30, {0, 0}}),

@@ -1,6 +1,7 @@
 #include "Color.h"
 #include "Fixtures.h"
 #include "MainWindow.h"
+#include "PictureDifference.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@ private slots:
         const QString path = dir.filePath("two.map");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fixtures::twoLineMap());
+        file.write(fixtures::file("two-lines.map"));
         file.close();
 
         ui::MainWindow form;
@@ -31,16 +32,14 @@ private slots:
         const QImage area =
             form.grab(QRect(136, 7, 240, 240)).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(area.size(), QSize(480, 480));
+        // Each board pixel twice along and twice down.
         const race::Board& board = form.board();
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 240; ++x) {
-                const race::Color c = board.pixel(x, y);
-                const QRgb expected = qRgb(race::redOf(c), race::greenOf(c), race::blueOf(c));
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx)
-                        QVERIFY2(area.pixel(2 * x + dx, 2 * y + dy) == expected,
-                                 qPrintable(QString("board pixel %1,%2").arg(x).arg(y)));
-            }
+        std::vector<race::Color> doubled;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 480; ++x)
+                doubled.push_back(board.pixel(x / 2, y / 2));
+        const std::string difference = pictureDifference(fixtures::picture(area), doubled, 480);
+        QVERIFY2(difference.empty(), difference.c_str());
         // The colour edges worked out by hand stay sharp: "S" ends at board
         // column 79 and "C" begins at 80 (device columns 159 | 160).
         QCOMPARE(area.pixel(159, 0), qRgb(0, 255, 255));

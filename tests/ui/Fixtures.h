@@ -1,42 +1,35 @@
 #pragma once
 
-#include <QByteArray>
+#include "Color.h"
+#include "TestData.h"
 
-// Small map and track files for the window tests.
+#include <QByteArray>
+#include <QImage>
+
+#include <string_view>
+#include <vector>
+
+// What the window tests share: the fixture files of tests/data/ (its
+// README.md says what each holds and paints) and the board's picture as the
+// race library's colours, for pictureDifference().
 namespace fixtures {
 
-// Two rows: row 0 "X." lands in the bottom strip, row 1 "SC:" in the top
-// one. R = 2, so each strip is 255 div 2 + 1 = 128 pixel rows tall: row 0 at
-// top (1 x 240) div 2 = 120 covers pixel rows 120..239 (clipped), row 1 at
-// top 0 covers 0..127 and, painted later, wins on rows 120..127.
-// Row 0 (L = 2): "X" columns 0..120, "." from 120 (covers column 120).
-// Row 1 (L = 3): "S" 0..80, "C" from 80, ":" from 160.
-inline QByteArray twoLineMap()
+inline QByteArray file(std::string_view name)
 {
-    return "X.\nSC:\n";
+    return QByteArray::fromStdString(testData(name));
 }
 
-// 24 lines of 30 cells: the start "S" at column 2 of row 1, a wall "X" at
-// column 0 of the last line, spaces elsewhere. R = 24, Cols = 30.
-inline QByteArray map24x30()
+// The image's pixels row by row as race colours (red in the lowest byte).
+inline std::vector<race::Color> picture(const QImage& image)
 {
-    QByteArray map;
-    for (int row = 0; row < 24; ++row) {
-        QByteArray line(30, ' ');
-        if (row == 1)
-            line[2] = 'S';
-        if (row == 23)
-            line[0] = 'X';
-        map += line + '\n';
-    }
-    return map;
-}
-
-// From the start (2, 1) of map24x30 the move (3, 2) reaches (5, 3): listed
-// as "5 , 21" (24 - 3), painted on pixel columns 40..48 and rows 20..30.
-inline QByteArray workedTrack()
-{
-    return "3 , 2\n";
+    std::vector<race::Color> pixels;
+    pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            pixels.push_back(race::rgb(qRed(p), qGreen(p), qBlue(p)));
+        }
+    return pixels;
 }
 
 } // namespace fixtures

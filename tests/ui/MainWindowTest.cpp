@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "Fixtures.h"
 #include "ModalDriver.h"
+#include "PictureDifference.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,11 +27,6 @@ using ui::MainWindow;
 namespace {
 
 const QRect BoardArea(136, 7, 240, 240);
-
-QRgb toRgb(race::Color c)
-{
-    return qRgb(race::redOf(c), race::greenOf(c), race::blueOf(c));
-}
 
 QStringList listLines(const QListWidget* list)
 {
@@ -192,7 +188,7 @@ private slots:
         QVERIFY(QApplication::topLevelWidgets().size() >= 1);
         QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
         QVERIFY(!form->fileDialog.dialog());
-        const QString map = writeFile("24x30.map", fixtures::map24x30());
+        const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
         QVERIFY(loadMapThroughDialog(map));
         QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
         QVERIFY(!form->fileDialog.dialog());
@@ -249,25 +245,25 @@ private slots:
         QVERIFY(background != qRgb(255, 255, 255));
         const QImage area = boardArea();
         QCOMPARE(area.size(), QSize(240, 240));
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 240; ++x)
-                QCOMPARE(area.pixel(x, y), background);
+        const std::vector<race::Color> backgroundOnly(
+            240 * 240, race::rgb(qRed(background), qGreen(background), qBlue(background)));
+        const std::string difference = pictureDifference(fixtures::picture(area), backgroundOnly, 240);
+        QVERIFY2(difference.empty(), difference.c_str());
     }
 
     void boardAfterMapLoad()
     {
-        QVERIFY(loadMapThroughDialog(writeFile("two.map", fixtures::twoLineMap())));
+        QVERIFY(loadMapThroughDialog(writeFile("two.map", fixtures::file("two-lines.map"))));
         QCOMPARE(form->state().Rows, 2);
         QCOMPARE(form->state().Cols, 3);
         QCOMPARE(form->state().StartX, 0);
         QCOMPARE(form->state().StartY, 1);
         QCOMPARE(form->state().Map[0][0], 1);
         const QImage area = boardArea();
-        const race::Board& board = form->board();
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 240; ++x)
-                QCOMPARE(area.pixel(x, y), toRgb(board.pixel(x, y)));
-        // Probes worked out by hand (see fixtures::twoLineMap).
+        const std::string difference =
+            pictureDifference(fixtures::picture(area), form->board().pixels(), 240);
+        QVERIFY2(difference.empty(), difference.c_str());
+        // Probes worked out by hand (see two-lines.map in tests/data/README.md).
         struct Probe {
             int x, y;
             QRgb colour;
@@ -283,9 +279,10 @@ private slots:
 
     void replayWorkedExample()
     {
-        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
-        QVERIFY(click(form->loadTrackButton,
-                      {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QVERIFY(click(
+            form->loadTrackButton,
+            {steps::typeFileName(writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track")))}));
         QCOMPARE(listLines(form->moveList), QStringList{"5 , 21"});
         QCOMPARE(form->moveList->visualItemRect(form->moveList->item(0)).height(), 13);
         const QImage area = boardArea();
@@ -308,7 +305,7 @@ private slots:
 
     void replayTwiceAppendsSecondCopy()
     {
-        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         const QString track = writeFile("two.trk", "3 , 2\n0 , 0\n");
         QVERIFY(click(form->loadTrackButton, {steps::typeFileName(track)}));
         QVERIFY(click(form->loadTrackButton, {steps::typeFileName(track)}));
@@ -318,7 +315,7 @@ private slots:
 
     void trackDialogOpensOnMapName()
     {
-        const QString map = writeFile("24x30.map", fixtures::map24x30());
+        const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
         QVERIFY(loadMapThroughDialog(map));
         QString selected, typed, directory;
         QVERIFY(click(form->loadTrackButton, {steps::inspectFileDialog([&](QDialog* modal) {
@@ -386,8 +383,8 @@ private slots:
     {
         QFETCH(bool, trackButton);
         QFETCH(bool, choose);
-        const QString map = writeFile("24x30.map", fixtures::map24x30());
-        const QString track = writeFile("worked.trk", fixtures::workedTrack());
+        const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
+        const QString track = writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track"));
         if (trackButton)
             form->loadMapFile(map);
         QPushButton* opener = trackButton ? form->loadTrackButton : form->loadMapButton;
@@ -462,7 +459,7 @@ private slots:
         QFETCH(int, replays);
         QFETCH(int, lines);
         QFETCH(bool, fails);
-        form->loadMapFile(writeFile("24x30.map", fixtures::map24x30()));
+        form->loadMapFile(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map")));
         const QString path = writeFile("long.trk", track);
         for (int replay = 0; replay < replays; ++replay) {
             ErrorBoxSeen seen;
@@ -490,9 +487,10 @@ private slots:
     void cancelChangesNothing()
     {
         QFETCH(bool, trackButton);
-        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::map24x30())));
-        QVERIFY(click(form->loadTrackButton,
-                      {steps::typeFileName(writeFile("worked.trk", fixtures::workedTrack()))}));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QVERIFY(click(
+            form->loadTrackButton,
+            {steps::typeFileName(writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track")))}));
         const auto before = std::make_unique<race::RaceState>(form->state());
         const std::vector<race::Color> pixels = form->board().pixels();
         const QStringList lines = listLines(form->moveList);
@@ -518,7 +516,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
 
-        const QByteArray map = fixtures::map24x30();
+        const QByteArray map = fixtures::file("start-and-wall-24x30.map");
         QTest::newRow("missing map") << QByteArray() << false << "missing" << QByteArray()
                                      << "File not found." << QStringList{};
         QTest::newRow("missing track")
@@ -604,13 +602,12 @@ private slots:
         QCOMPARE(listLines(form->moveList), lines);
         if (map.isEmpty() && trackButton) {
             // The replay's first pen colour created the white bitmap.
-            const QImage area = boardArea();
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 240; ++x)
-                    QCOMPARE(area.pixel(x, y), qRgb(255, 255, 255));
+            const std::vector<race::Color> white(240 * 240, race::rgb(255, 255, 255));
+            const std::string difference = pictureDifference(fixtures::picture(boardArea()), white, 240);
+            QVERIFY2(difference.empty(), difference.c_str());
         }
         // The program goes on: the window still loads a map afterwards.
-        QVERIFY(loadMapThroughDialog(writeFile("after.map", fixtures::twoLineMap())));
+        QVERIFY(loadMapThroughDialog(writeFile("after.map", fixtures::file("two-lines.map"))));
         QCOMPARE(form->state().Rows, 2);
     }
 

@@ -34,7 +34,7 @@ private slots:
         ui::MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.loadMapFile(write("24x30.map", fixtures::map24x30()));
+        form.loadMapFile(write("24x30.map", fixtures::file("start-and-wall-24x30.map")));
 
         QElapsedTimer clock;
         clock.start();

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Color.h"
+#include "Int32.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace race {
+
+class Board;
+
+// Where the two commands paint on the board: the map's cell strips and the
+// car's squares. W and H are the board's width and height, R is Rows. All
+// arithmetic is 32-bit and wraps (Int32.h); each product is formed before its
+// division, and every division truncates toward zero.
+//
+// Across, both count the same way: in a line of L cells, cell i spans pixel
+// columns left = (i * W) div L up to right = left + (W div L) + 1, right left
+// out. A span is one column wider than the spacing of the cells, and the
+// next cell, painted later, covers the overlap. Map strips take L from their
+// own line; car squares from Cols, the length of the map's last line.
+//
+// Down, they count rows in opposite directions and take their heights from
+// different numbers:
+//  - map strip of row r (row 0 is the file's first line): rows are counted
+//    from the bottom of the board, top = ((R - r - 1) * H) div R, and the
+//    strip is MapStripHeightBase div R + 1 pixel rows tall, whatever H is;
+//  - car square of row y: rows are counted from the top of the board,
+//    top = ((y - 1) * H) div R, and the square is W div R + 1 pixel rows
+//    tall, from the board's width.
+
+// The number a map strip's height is worked out from: 255, the last row index
+// of the 256-row map table, and not the board height. It makes every strip
+// at least as tall as the distance to the next strip's top, so no gap shows
+// between rows; the extra rows are covered by the row painted after it.
+constexpr std::int32_t MapStripHeightBase = 255;
+
+// A rectangle painted as lines: for j = 0 .. lastRow, from (left, top + j)
+// to (right, top + j), right left out; top + j wraps like the rest.
+struct Span {
+    std::int32_t left;
+    std::int32_t right;
+    std::int32_t top;
+    std::int32_t lastRow;
+};
+
+// What the strips of one map row share, worked out once per row.
+struct MapRowStrips {
+    std::int32_t boardWidth; // W
+    std::int32_t length;     // L, > 0
+    std::int32_t width;      // W div L + 1
+    std::int32_t top;        // ((R - r - 1) * H) div R
+    std::int32_t lastRow;    // MapStripHeightBase div R
+};
+
+// The strips of row `row` of a map of `rows` lines whose line holds `length`
+// cells. rows == 0 or length == 0 throws CommandError "Division by zero".
+MapRowStrips mapRowStrips(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t rows,
+                          std::int32_t row, std::int32_t length);
+
+// The strip of cell `column` of that row.
+inline Span mapCellStrip(const MapRowStrips& strips, std::int32_t column)
+{
+    // length > 0, so plain division truncates like div32 and cannot overflow.
+    const std::int32_t left = mul32(column, strips.boardWidth) / strips.length;
+    return {left, add32(left, strips.width), strips.top, strips.lastRow};
+}
+
+// Paints the strips of a map row, cell i in colours[i] (length entries), in
+// reading order: the picture and the pen that setPenColor(colours[i]) and
+// paintSpan(mapCellStrip(strips, i)) for every cell in turn leave. All cells
+// of a row cover the same pixel rows, so on any real board (W >= 0 and
+// (L - 1) * W * L < 2^32) the row is worked out once as one line of pixels,
+// each left edge by a multiplication instead of a division, and that line is
+// copied over the strip's height. line is scratch space for that pixel line,
+// kept by the caller from row to row.
+void paintMapRow(Board& board, const MapRowStrips& strips, const Color* colours, std::vector<Color>& line);
+
+// The car square for position (x, y) on a map of `rows` lines whose last line
+// holds `cols` cells. rows == 0 or cols == 0 throws CommandError
+// "Division by zero".
+Span carSquare(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t x, std::int32_t y,
+               std::int32_t rows, std::int32_t cols);
+
+// Draws span on board in the pen's colour.
+void paintSpan(Board& board, const Span& span);
+
+} // namespace race

@@ -1,0 +1,330 @@
+// The board geometry: map strips and car squares against the formulas worked
+// out here in 64-bit arithmetic, and the one-call drawing operations against
+// the line-by-line painting they stand for, picture and pen alike.
+#include "Board.h"
+#include "BoardGeometry.h"
+#include "CommandError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace race;
+
+namespace {
+
+const Color Grey = rgb(128, 128, 128);
+
+// The 32-bit two's complement value of v, worked out without Int32.h.
+std::int64_t wrap(std::int64_t v)
+{
+    v &= 0xFFFFFFFF;
+    return v >= 0x80000000 ? v - 0x100000000 : v;
+}
+
+// Division truncating toward zero, for b != 0 and no INT32_MIN / -1.
+std::int64_t quotient(std::int64_t a, std::int64_t b)
+{
+    return a / b;
+}
+
+// A board whose pixels each differ from their neighbours, so that a pixel painted
+// or left alone by mistake shows.
+Board patterned(int width, int height)
+{
+    Board board(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            board.setPenColor(rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7));
+            board.moveTo(x, y);
+            board.lineTo(x + 1, y);
+        }
+    board.moveTo(0, 0);
+    return board;
+}
+
+// What the pen shows: for every row y, the picture after one line from the
+// pen to (-1000, y), which draws only when the pen is on row y; then the
+// picture after a line across row 0 in the pen's colour. Two boards whose
+// pens differ in place or colour give different probes.
+std::vector<std::vector<Color>> penProbes(const Board& board)
+{
+    std::vector<std::vector<Color>> probes;
+    for (int y = 0; y < board.height(); ++y) {
+        Board probe = board;
+        probe.lineTo(-1000, y);
+        probes.push_back(probe.pixels());
+    }
+    Board probe = board;
+    probe.moveTo(0, 0);
+    probe.lineTo(board.width(), 0);
+    probes.push_back(probe.pixels());
+    return probes;
+}
+
+testing::AssertionResult samePixels(const Board& actual, const Board& expected)
+{
+    if (actual.pixels() == expected.pixels())
+        return testing::AssertionSuccess();
+    if (actual.pixels().size() != expected.pixels().size())
+        return testing::AssertionFailure() << "sizes differ";
+    int differing = 0;
+    std::string where;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y) && ++differing <= 5)
+                where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    return testing::AssertionFailure() << differing << " pixels differ, e.g." << where;
+}
+
+// ---- map strips and car squares -------------------------------------------
+
+struct StripCase {
+    const char* name;
+    std::int32_t w, h, rows, row, length, column;
+};
+
+class MapStrip : public testing::TestWithParam<StripCase> {};
+
+TEST_P(MapStrip, FollowsTheRule)
+{
+    const StripCase& c = GetParam();
+    const Span span = mapCellStrip(mapRowStrips(c.w, c.h, c.rows, c.row, c.length), c.column);
+    const std::int64_t left = quotient(wrap(std::int64_t{c.column} * c.w), c.length);
+    EXPECT_EQ(span.left, left);
+    EXPECT_EQ(span.right, wrap(left + quotient(c.w, c.length) + 1));
+    EXPECT_EQ(span.top, quotient(wrap(wrap(std::int64_t{c.rows} - c.row - 1) * c.h), c.rows));
+    EXPECT_EQ(span.lastRow, quotient(255, c.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MapStrip,
+                         testing::Values(StripCase{"first_cell_of_one_cell_map", 240, 240, 1, 0, 1, 0},
+                                         StripCase{"last_cell_of_full_row", 240, 240, 256, 255, 256, 255},
+                                         StripCase{"bottom_row_of_full_map", 240, 240, 256, 0, 256, 128},
+                                         StripCase{"two_rows", 240, 240, 2, 1, 3, 2},
+                                         StripCase{"small_board", 7, 5, 3, 1, 9, 8},
+                                         StripCase{"wide_board", 70000, 240, 4, 2, 256, 255},
+                                         StripCase{"widest_board_wraps", INT32_MAX, 240, 1, 0, 256, 200},
+                                         StripCase{"tall_board_wraps", 240, INT32_MAX, 256, 0, 16, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapStrip, WorkedExample)
+{
+    // R = 24, L = 30, cell (2, 0) on the 240 x 240 board.
+    const Span span = mapCellStrip(mapRowStrips(240, 240, 24, 0, 30), 2);
+    EXPECT_EQ(span.left, 16);
+    EXPECT_EQ(span.right, 25);
+    EXPECT_EQ(span.top, 230);
+    EXPECT_EQ(span.lastRow, 10);
+}
+
+TEST(MapStrip, HeightComesFrom255NotFromTheBoard)
+{
+    // R = 2: 255 div 2 = 127, on a board 240 rows tall and on one 10 rows tall.
+    EXPECT_EQ(mapRowStrips(240, 240, 2, 0, 1).lastRow, 127);
+    EXPECT_EQ(mapRowStrips(240, 10, 2, 0, 1).lastRow, 127);
+    EXPECT_EQ(mapRowStrips(240, 240, 256, 0, 1).lastRow, 0);
+}
+
+TEST(MapStrip, RowsCountFromTheBottom)
+{
+    // R = 4 on 240 rows: row 0 at 180, row 3 at 0.
+    EXPECT_EQ(mapRowStrips(240, 240, 4, 0, 1).top, 180);
+    EXPECT_EQ(mapRowStrips(240, 240, 4, 3, 1).top, 0);
+}
+
+struct SquareCase {
+    const char* name;
+    std::int32_t w, h, x, y, rows, cols;
+};
+
+class CarSquare : public testing::TestWithParam<SquareCase> {};
+
+TEST_P(CarSquare, FollowsTheRule)
+{
+    const SquareCase& c = GetParam();
+    const Span span = carSquare(c.w, c.h, c.x, c.y, c.rows, c.cols);
+    const std::int64_t left = quotient(wrap(std::int64_t{c.x} * c.w), c.cols);
+    EXPECT_EQ(span.left, left);
+    EXPECT_EQ(span.right, wrap(left + quotient(c.w, c.cols) + 1));
+    EXPECT_EQ(span.top, quotient(wrap(wrap(std::int64_t{c.y} - 1) * c.h), c.rows));
+    EXPECT_EQ(span.lastRow, quotient(c.w, c.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CarSquare,
+                         testing::Values(SquareCase{"start_cell", 240, 240, 0, 0, 10, 10},
+                                         SquareCase{"last_row_of_map", 240, 240, 3, 9, 10, 10},
+                                         SquareCase{"off_board_right", 240, 240, 300, 2, 24, 30},
+                                         SquareCase{"negative_position", 240, 240, -7, -3, 24, 30},
+                                         SquareCase{"x_wraps", 240, 240, INT32_MAX, 1, 24, 30},
+                                         SquareCase{"y_wraps", 240, 240, 1, INT32_MIN, 24, 30},
+                                         SquareCase{"right_wraps", 1, 240, INT32_MAX, 1, 1, 1},
+                                         SquareCase{"small_board", 7, 5, 2, 2, 3, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CarSquare, WorkedExample)
+{
+    // R = 24, C = 30, position (5, 3): columns 40 .. 48, rows 20 .. 30.
+    const Span span = carSquare(240, 240, 5, 3, 24, 30);
+    EXPECT_EQ(span.left, 40);
+    EXPECT_EQ(span.right, 49);
+    EXPECT_EQ(span.top, 20);
+    EXPECT_EQ(span.lastRow, 10);
+}
+
+TEST(CarSquare, RowsCountFromTheTopAndHeightComesFromTheWidth)
+{
+    // R = 4 on a board 240 wide and 120 tall: row 1 at the top, row 4 at 90;
+    // 240 div 4 + 1 = 61 rows, where a map strip would have 64.
+    EXPECT_EQ(carSquare(240, 120, 0, 1, 4, 1).top, 0);
+    EXPECT_EQ(carSquare(240, 120, 0, 4, 4, 1).top, 90);
+    EXPECT_EQ(carSquare(240, 120, 0, 1, 4, 1).lastRow, 60);
+}
+
+TEST(BoardGeometry, NoRowsOrNoCellsIsADivisionByZero)
+{
+    const auto message = [](const auto& work) -> std::string {
+        try {
+            work();
+        } catch (const CommandError& error) {
+            return error.message();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(message([] { mapRowStrips(240, 240, 0, 0, 5); }), "Division by zero");
+    EXPECT_EQ(message([] { mapRowStrips(240, 240, 5, 0, 0); }), "Division by zero");
+    EXPECT_EQ(message([] { carSquare(240, 240, 1, 1, 0, 5); }), "Division by zero");
+    EXPECT_EQ(message([] { carSquare(240, 240, 1, 1, 5, 0); }), "Division by zero");
+}
+
+// ---- one-call drawing against line by line --------------------------------
+
+struct LinesCase {
+    const char* name;
+    std::int32_t left, right, top, lastRow;
+};
+
+class DrawLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(DrawLines, PaintsAndMovesThePenLikeTheLines)
+{
+    const LinesCase& c = GetParam();
+    Board actual = patterned(7, 5);
+    Board expected = patterned(7, 5);
+    actual.setPenColor(Grey);
+    expected.setPenColor(Grey);
+    actual.drawLines(c.left, c.right, c.top, c.lastRow);
+    for (std::int32_t j = 0; j <= c.lastRow; ++j) {
+        const auto y = static_cast<std::int32_t>(wrap(std::int64_t{c.top} + j));
+        expected.moveTo(c.left, y);
+        expected.lineTo(c.right, y);
+    }
+    EXPECT_TRUE(samePixels(actual, expected)) << "picture";
+    EXPECT_TRUE(penProbes(actual) == penProbes(expected)) << "pen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawLines,
+                         testing::Values(LinesCase{"inside", 1, 4, 1, 2}, LinesCase{"reversed", 5, 2, 0, 1},
+                                         LinesCase{"empty_line", 3, 3, 1, 2},
+                                         LinesCase{"no_rows", 0, 7, 1, -1},
+                                         LinesCase{"clipped_all_round", -3, 20, -2, 10},
+                                         LinesCase{"above", 0, 7, -5, 2}, LinesCase{"below", 0, 7, 5, 3},
+                                         LinesCase{"left_of_board", -9, 0, 0, 4},
+                                         LinesCase{"rows_wrap", 0, 7, INT32_MAX - 1, 3},
+                                         LinesCase{"from_lowest_row", 0, 7, INT32_MIN, 2},
+                                         LinesCase{"extreme_columns", INT32_MAX, INT32_MIN, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RowsCase {
+    const char* name;
+    std::int32_t left, top, lastRow, count;
+};
+
+class DrawRows : public testing::TestWithParam<RowsCase> {};
+
+TEST_P(DrawRows, PaintsLikeOnePixelLinesAndKeepsThePen)
+{
+    const RowsCase& c = GetParam();
+    std::vector<Color> colours;
+    for (std::int32_t k = 0; k < c.count; ++k)
+        colours.push_back(rgb(200, static_cast<std::uint8_t>(k), 9));
+    Board actual = patterned(7, 5);
+    Board expected = patterned(7, 5);
+    actual.setPenColor(Grey);
+    expected.setPenColor(Grey);
+    actual.moveTo(3, 2);
+    expected.moveTo(3, 2);
+    actual.drawRows(c.left, c.top, c.lastRow, colours.data(), c.count);
+    for (std::int32_t j = 0; j <= c.lastRow; ++j)
+        for (std::int32_t k = 0; k < c.count; ++k) {
+            const auto x = std::int64_t{c.left} + k;
+            const auto y = std::int64_t{c.top} + j;
+            if (x < 0 || x >= 7 || y < 0 || y >= 5)
+                continue; // beyond any 32-bit wrap as well: no line could reach the board
+            expected.setPenColor(colours[static_cast<std::size_t>(k)]);
+            expected.moveTo(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+            expected.lineTo(static_cast<std::int32_t>(x + 1), static_cast<std::int32_t>(y));
+        }
+    expected.setPenColor(Grey);
+    expected.moveTo(3, 2);
+    EXPECT_TRUE(samePixels(actual, expected)) << "picture";
+    EXPECT_TRUE(penProbes(actual) == penProbes(expected)) << "pen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawRows,
+                         testing::Values(RowsCase{"inside", 1, 1, 2, 4}, RowsCase{"one_pixel", 6, 4, 0, 1},
+                                         RowsCase{"no_rows", 0, 0, -1, 7}, RowsCase{"no_colours", 0, 0, 4, 0},
+                                         RowsCase{"clipped_all_round", -2, -3, 10, 12},
+                                         RowsCase{"right_of_board", 7, 0, 4, 3},
+                                         RowsCase{"rows_wrap", 0, INT32_MAX - 1, 3, 7},
+                                         RowsCase{"from_lowest_row", 0, INT32_MIN, 5, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MapRowCase {
+    const char* name;
+    int w, h;
+    std::int32_t rows, row, length;
+};
+
+class PaintMapRow : public testing::TestWithParam<MapRowCase> {};
+
+// Every cell of the row, in a colour of its own where the colours repeat
+// often enough to show which cell painted a pixel last.
+TEST_P(PaintMapRow, PaintsAndLeavesThePenLikeTheStripsCellByCell)
+{
+    const MapRowCase& c = GetParam();
+    std::vector<Color> colours;
+    for (std::int32_t i = 0; i < c.length; ++i)
+        colours.push_back(rgb(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i), 200));
+    const MapRowStrips strips = mapRowStrips(c.w, c.h, c.rows, c.row, c.length);
+    Board actual = patterned(c.w, c.h);
+    Board expected = patterned(c.w, c.h);
+    std::vector<Color> line(3, Grey); // scratch left from an earlier row
+    paintMapRow(actual, strips, colours.data(), line);
+    for (std::int32_t i = 0; i < c.length; ++i) {
+        expected.setPenColor(colours[static_cast<std::size_t>(i)]);
+        paintSpan(expected, mapCellStrip(strips, i));
+    }
+    EXPECT_TRUE(samePixels(actual, expected)) << "picture";
+    EXPECT_TRUE(penProbes(actual) == penProbes(expected)) << "pen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PaintMapRow,
+                         testing::Values(MapRowCase{"one_cell_one_row", 240, 240, 1, 0, 1},
+                                         MapRowCase{"one_row_of_256", 240, 240, 1, 0, 256},
+                                         MapRowCase{"full_map_top_row", 240, 240, 256, 255, 256},
+                                         MapRowCase{"full_map_bottom_row", 240, 240, 256, 0, 256},
+                                         MapRowCase{"worked_example_row", 240, 240, 24, 0, 30},
+                                         MapRowCase{"cells_wider_than_spacing", 240, 240, 7, 3, 7},
+                                         MapRowCase{"more_cells_than_columns", 7, 5, 3, 1, 30},
+                                         MapRowCase{"fewer_cells_than_columns", 7, 5, 3, 2, 3},
+                                         MapRowCase{"one_column_board", 1, 5, 2, 0, 4},
+                                         MapRowCase{"row_above_the_map", 7, 5, 3, 5, 4},
+                                         MapRowCase{"row_below_the_map", 7, 5, 3, -2, 4},
+                                         // (L - 1) * W * L reaches 2^32: every left edge is divided.
+                                         MapRowCase{"board_too_wide_to_multiply", 70000, 2, 1, 0, 256}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
