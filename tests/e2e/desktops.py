@@ -15,8 +15,9 @@ desktop sees of the window and how they press its close box:
   capture(driver, path, fmt) the pixels of the window's client area, a
                              Picture; with a path, also written there in fmt
 
-qpa_platform is the Qt platform programs run with on it; places_windows
-tells whether a program may place its own window there.
+qpa_platform is the Qt platform programs run with on it, program_env what
+else their environment holds there; places_windows tells whether a program
+may place its own window there.
 
 To add a desktop, subclass Desktop and list it in DESKTOPS.
 """
@@ -36,6 +37,7 @@ class Desktop:
     name = None
     window_manager = False
     qpa_platform = "xcb"
+    program_env = {}
     places_windows = True
 
     def start(self, session, env):

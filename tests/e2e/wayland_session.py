@@ -57,6 +57,10 @@ class Weston(BareX):
     name = "weston"
     window_manager = True
     qpa_platform = "wayland"
+    # In a sanitizer build, leaks of Qt's Wayland client and of the EGL
+    # driver are not the program's (full stacks, so that they are seen).
+    program_env = {"LSAN_OPTIONS": "fast_unwind_on_malloc=0:suppressions="
+                   + os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland-leaks.supp")}
     places_windows = False
 
     def __init__(self):
