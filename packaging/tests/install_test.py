@@ -123,7 +123,6 @@ def inside(args):
     deb_name = os.path.basename(args.deb)
     shutil.copy(args.deb, os.path.join(root, "tmp", deb_name))
     in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
-    before = files_in(root)
     in_root(root, ["sh", "-c", f"cd /tmp && apt-get install -y -q ./{deb_name}"])
     status = subprocess.run(["chroot", root, "dpkg-query", "-W", "-f=${Status} ${Version}", "auto"],
                             capture_output=True, text=True, env=APT_ENV)

@@ -92,7 +92,7 @@ class Scenario:
         self.process = session.start_program([args.program, *arguments])
         import program_driver  # connects to this session's buses
 
-        self.driver = program_driver.ProgramDriver(self.process)
+        self.driver = program_driver.ProgramDriver(self.process, self.desktop)
 
     def file(self, name, text):
         path = os.path.join(self.dir, name)
@@ -290,8 +290,40 @@ def scenario_konec_exits(s):
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 
 
+# The window's controls by role and accessible name, with their place and
+# size in the client area.
+CONTROLS = [("push button", "Načíst mapu", (24, 8, 75, 25)),
+            ("push button", "Načíst trať", (24, 40, 75, 25)),
+            ("push button", "Konec", (24, 72, 75, 25)),
+            ("list", "Seznam tahů", (8, 104, 121, 145)),
+            ("filler", "Mapa", (BOARD_LEFT, BOARD_TOP, BOARD_SIZE, BOARD_SIZE))]
+
+
+def scenario_every_control_visible(s):
+    """Every control is shown in its place, wholly inside the window's client
+    area, and drawn there: a button shows its caption, the move list its
+    white field, the board the map."""
+    width, height = s.driver.client_size()
+    for role, name, place in CONTROLS:
+        got = s.driver.control_place(role, name)
+        check(got == place, f"{name}: at {got} in the window, expected {place}")
+        check(got[0] >= 0 and got[1] >= 0 and got[0] + got[2] <= width and got[1] + got[3] <= height,
+              f"{name}: {got} is not wholly inside the client area of {width} x {height}")
+        check(s.driver.control_showing(role, name), f"{name} is not showing")
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.expect_board(worked_map_board(), "the worked example map")
+    window = s.driver.capture()
+    for role, name, (x, y, w, h) in CONTROLS:
+        if role == "push button":
+            dark = sum(1 for row in window.crop(x, y, w, h).pixels for pixel in row if sum(pixel) < 3 * 96)
+            check(dark >= 20, f"the button {name} shows no caption ({dark} dark pixels)")
+    field = window.crop(8 + 4, 104 + 4, 121 - 8, 145 - 8)
+    check(field.colors() == {WHITE}, f"the move list's field is not plain white: {sorted(field.colors())[:4]}")
+
+
 def scenario_window_place_and_size(s):
-    """The window stands at (200, 140) with an outer size of 401 x 280: with
+    """The window stands at (200, 140) with an outer size of 401 x 280 (on a
+    desktop that lets a program place its window: not on Wayland): with
     no window manager it places itself and has no frame; under a window
     manager the frame is what stands there."""
     place = s.desktop.outer_geometry(s.driver.window_id)
