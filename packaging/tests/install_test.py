@@ -114,7 +114,11 @@ def inside(args):
     archives = os.path.join(CACHE, "archives", "partial")
     os.makedirs(archives, exist_ok=True)
     archives = os.path.dirname(archives)
-    run(["mount", "--rbind", "/dev", os.path.join(root, "dev")])
+    # The root keeps its own device nodes (debootstrap made them): nothing
+    # that runs inside it reaches the machine's /dev.
+    run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "shm", os.path.join(root, "dev", "shm")])
+    run(["mount", "-t", "devpts", "-o", "newinstance,ptmxmode=0666,mode=0620", "devpts",
+         os.path.join(root, "dev", "pts")])
     run(["mount", "-t", "proc", "proc", os.path.join(root, "proc")])
     run(["mount", "--bind", archives, os.path.join(root, "var", "cache", "apt", "archives")])
     shutil.copy("/etc/resolv.conf", os.path.join(root, "etc", "resolv.conf"))
