@@ -23,7 +23,7 @@ echo "== Branches"
 "${report[@]}" --txt --branches
 for library in race ui; do
     echo "== $library/"
-    "${report[@]}" --filter "$root/$library/" --print-summary --txt /dev/null
+    "${report[@]}" --filter "$root/$library/" --print-summary --txt "$out/$library.txt"
 done
 echo "== race/ and ui/"
 "${report[@]}" --html-details "$out/index.html" --print-summary

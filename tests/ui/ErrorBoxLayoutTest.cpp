@@ -168,7 +168,8 @@ private slots:
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (box == nullptr)
                 return;
-            QTest::qWaitForWindowActive(box);
+            if (!QTest::qWaitForWindowActive(box))
+                qWarning("the error box did not become active");
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
             copied = QGuiApplication::clipboard()->text();
