@@ -1,7 +1,9 @@
 // Where the time of the two commands goes. Every file benchmark has a
 // ".../read_twice" row beside it: the time merely to read the same file twice
 // line by line with TextFile (the map load reads its file twice), so that a
-// command's cost shows as a ratio to its input/output.
+// command's cost shows as a ratio to its input/output. The replays of huge
+// track files have a ".../read_once" row instead: the time to read the file
+// once, piece by piece as the replay reads it, to its end.
 #include "Board.h"
 #include "CommandError.h"
 #include "IntegerText.h"
@@ -74,6 +76,29 @@ void readTwice(benchmark::State& st, const std::string& path)
     }
 }
 
+void readOnce(benchmark::State& st, const std::string& path)
+{
+    std::string_view piece;
+    for (auto _ : st) {
+        race::TextFile file = race::TextFile::open(path);
+        while (!file.atEnd()) {
+            while (file.readLinePiece(piece))
+                benchmark::DoNotOptimize(piece.data());
+        }
+    }
+}
+
+// Reads the file at path once to its end.
+void warm(const std::string& path)
+{
+    race::TextFile file = race::TextFile::open(path);
+    std::string_view piece;
+    while (!file.atEnd()) {
+        while (file.readLinePiece(piece)) {
+        }
+    }
+}
+
 void loadMap(benchmark::State& st, const std::string& path)
 {
     auto state = std::make_unique<race::RaceState>();
@@ -113,6 +138,30 @@ void replay(benchmark::State& st, const std::string& mapPath, const std::string&
     }
     if (moves.count != 99)
         st.SkipWithError("the replay did not list 99 moves");
+}
+
+// A replay of a huge track file, which lists listed moves and then fails or
+// ends; a failure that ends it is expected when failing.
+void replayHuge(benchmark::State& st, const std::string& mapPath, const std::string& trackPath,
+                std::size_t listed, bool failing)
+{
+    auto state = std::make_unique<race::RaceState>();
+    race::Board board;
+    race::LineBuffer lineBuffer;
+    race::loadMap(*state, board, lineBuffer, mapPath);
+    CountedMoves moves;
+    bool failed = false;
+    for (auto _ : st) {
+        moves.count = 0;
+        try {
+            race::replayTrack(*state, board, lineBuffer, moves, trackPath);
+            failed = false;
+        } catch (const race::CommandError&) {
+            failed = true;
+        }
+    }
+    if (moves.count != listed || failed != failing)
+        st.SkipWithError("the replay did not end as expected");
 }
 
 void textToInteger(benchmark::State& st, const std::string& field)
@@ -179,6 +228,41 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("refuse_map/sparse_4GiB/read_twice", readTwice, sparse)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+    }
+
+    using Run = ScratchDir::Run;
+    constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+    struct HugeTrack {
+        const char* name;
+        std::vector<Run> runs;
+        std::size_t listed;
+        bool failing;
+    };
+    std::vector<Run> ninetyNine;
+    for (int k = 0; k < 99; ++k)
+        ninetyNine.insert(ninetyNine.end(), {Run{"1,"}, Run{"", '\0', 8 * MiB - 5}, Run{" 0\n"}});
+    const HugeTrack hugeTracks[] = {
+        {"nul_bytes_1GiB", {Run{"", '\0', 1024 * MiB}}, 0, true},
+        {"first_field_256MiB", {Run{"1, 0\n"}, Run{"", '7', 256 * MiB}}, 1, true},
+        {"bad_second_field_256MiB", {Run{"1, "}, Run{"", '\0', 256 * MiB}, Run{"\n"}}, 0, true},
+        {"valid_line_256MiB", {Run{"1,"}, Run{"", '\0', 256 * MiB}, Run{" 0\n"}}, 1, false},
+        {"second_field_256MiB", {Run{"1, "}, Run{"", '0', 256 * MiB}, Run{"1\n"}}, 1, false},
+        {"lines_99_of_8MiB", ninetyNine, 99, false},
+    };
+    const std::string smallMap = files.write("map_3x3.txt", "...\nS..\n...\n");
+    for (const HugeTrack& huge : hugeTracks) {
+        const std::string path = files.writeRuns(std::string(huge.name) + ".txt", huge.runs);
+        if (path.empty()) {
+            std::fprintf(stderr, "the file system refuses %s: left out\n", huge.name);
+            continue;
+        }
+        // Read once beforehand, so that every row finds it in the page cache.
+        warm(path);
+        const std::string name = std::string("replay_huge/") + huge.name;
+        benchmark::RegisterBenchmark(name.c_str(), replayHuge, smallMap, path, huge.listed, huge.failing)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/read_once").c_str(), readOnce, path)
+            ->Unit(benchmark::kMillisecond);
     }
 
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,9 @@
 #include "ReferencePicture.h"
 
+#include "PictureDifference.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace fuzzref {
 
@@ -73,8 +76,14 @@ void addCarSquare(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t
 
 bool samePicture(const race::Board& board, const Picture& picture)
 {
-    return board.hasBitmap() && board.width() == BoardSize && board.height() == BoardSize &&
-           board.pixels() == picture;
+    if (!board.hasBitmap() || board.width() != BoardSize || board.height() != BoardSize) {
+        std::fprintf(stderr, "board: no %d x %d bitmap\n", BoardSize, BoardSize);
+        return false;
+    }
+    const std::string difference = pictureDifference(board.pixels(), picture, BoardSize);
+    if (!difference.empty())
+        std::fprintf(stderr, "board: %s\n", difference.c_str());
+    return difference.empty();
 }
 
 } // namespace fuzzref

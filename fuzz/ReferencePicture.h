@@ -34,7 +34,8 @@ Picture referenceMapPicture(const std::vector<std::string>& lines);
 // 32-bit arithmetic; clipped.
 void addCarSquare(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols);
 
-// board has a bitmap equal to picture.
+// board has a bitmap equal to picture; if not, the differing pixels are
+// written to stderr (pictureDifference()).
 bool samePicture(const race::Board& board, const Picture& picture);
 
 } // namespace fuzzref

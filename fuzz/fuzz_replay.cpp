@@ -3,9 +3,11 @@
 // both). The map is loaded, the track replayed on an in-memory board and
 // move list, and the list compared with the replay worked out from the rules:
 // every line "<x> , <Rows - y>", one per move, none after the failure that
-// ends a replay, and the tables written only within entries 1 to 100. The
-// board is compared pixel for pixel with the picture worked out from the
-// painting rules.
+// ends a replay, the failure's message, and the tables written only within
+// entries 1 to 100. The board is compared pixel for pixel with the picture
+// worked out from the painting rules. Each input is replayed twice, its
+// files read all at once and a few bytes at a time (as reads of a file may
+// hand them over), with the same outcome.
 #include "Board.h"
 #include "Color.h"
 #include "CommandError.h"
@@ -14,6 +16,7 @@
 #include "LineBuffer.h"
 #include "MapLoader.h"
 #include "RaceState.h"
+#include "ReferenceFieldText.h"
 #include "ReferenceInteger.h"
 #include "ReferenceLines.h"
 #include "ReferencePicture.h"
@@ -25,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +69,8 @@ struct ExpectedReplay {
     std::vector<std::int32_t> pathY;
     enum class Failure { None, BadField, NoMapSize, TooLong } failure = Failure::None;
     std::string badField;
+    bool lineRead = false;
+    std::string lastLine; // the line read last
 };
 
 // The two fields of a track line: "," switches to dropping, a space to
@@ -99,6 +105,8 @@ ExpectedReplay expectReplay(const race::RaceState& s, std::string_view track)
             out.failure = ExpectedReplay::Failure::TooLong;
             return out;
         }
+        out.lineRead = true;
+        out.lastLine = line;
         std::string a;
         std::string b;
         splitFields(line, a, b);
@@ -135,31 +143,43 @@ ExpectedReplay expectReplay(const race::RaceState& s, std::string_view track)
     return out;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t nul = input.find('\0');
-    const std::string map(nul == std::string_view::npos ? input : input.substr(0, nul));
-    const std::string track(nul == std::string_view::npos ? input : input.substr(nul + 1));
-
-    auto state = std::make_unique<race::RaceState>();
+struct Loaded {
+    std::unique_ptr<race::RaceState> state = std::make_unique<race::RaceState>();
     race::Board board;
     race::LineBuffer lineBuffer;
-    fuzzref::VectorMoveList moves;
-    const race::FileOpener openFile = [&](const std::string& path) {
-        FUZZ_CHECK(path == "map.txt" || path == "track.txt");
-        return race::TextFile::fromBytes(path == "map.txt" ? map : track);
-    };
+    bool mapLoaded = true; // false when the map was refused
+};
 
-    bool mapLoaded = true;
+// The map loaded as the program would load it; its outcome is fuzz_map_load's
+// to check.
+Loaded loadMap(const std::string& map)
+{
+    Loaded loaded;
+    const race::FileOpener openFile = [&](const std::string& path) {
+        FUZZ_CHECK(path == "map.txt");
+        return race::TextFile::fromBytes(map);
+    };
     try {
-        race::loadMap(*state, board, lineBuffer, "map.txt", openFile);
+        race::loadMap(*loaded.state, loaded.board, loaded.lineBuffer, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         FUZZ_CHECK(std::string(e.what()) == race::MapTooLargeMessage);
-        mapLoaded = false;
+        loaded.mapLoaded = false;
     }
+    return loaded;
+}
+
+// Replays track over a copy of what loaded holds, its bytes handed over
+// readSize at a time, and checks the outcome; returns the board painted.
+race::Board checkReplay(const Loaded& loaded, const std::string& track, std::size_t readSize)
+{
+    auto state = std::make_unique<race::RaceState>(*loaded.state);
+    race::Board board = loaded.board;
+    race::LineBuffer lineBuffer = loaded.lineBuffer;
+    fuzzref::VectorMoveList moves;
+    const race::FileOpener openFile = [&](const std::string& path) {
+        FUZZ_CHECK(path == "track.txt");
+        return race::TextFile::fromBytes(track, readSize);
+    };
 
     // Entry 0 and the fields around the tables must survive the replay.
     state->PathX[0] = Untouched;
@@ -170,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         race::replayTrack(*state, board, lineBuffer, moves, "track.txt", openFile);
     } catch (const race::CommandError& e) {
-        error = e.what();
+        error = e.message();
     }
 
     FUZZ_CHECK(state->PathX[0] == Untouched && state->PathY[0] == Untouched);
@@ -194,27 +214,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case ExpectedReplay::Failure::None: FUZZ_CHECK(!error); break;
     case ExpectedReplay::Failure::TooLong: FUZZ_CHECK(error && *error == race::TrackTooLongMessage); break;
     case ExpectedReplay::Failure::NoMapSize: FUZZ_CHECK(error && *error == "Division by zero"); break;
-    case ExpectedReplay::Failure::BadField: {
-        FUZZ_CHECK(error && error->starts_with('\''));
-        const std::string_view field = expected.badField;
-        const bool plain = field.size() <= 200 && field.find('\0') == std::string_view::npos &&
-                           std::all_of(field.begin(), field.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (plain)
-            FUZZ_CHECK(*error == "'" + expected.badField + std::string(InvalidSuffix));
+    case ExpectedReplay::Failure::BadField:
+        FUZZ_CHECK(error && *error == "'" + fuzzref::referenceFieldText(expected.badField) +
+                                          std::string(InvalidSuffix));
         break;
     }
+
+    // The line buffer holds the first bytes of the line read last; a line
+    // given up on the way may have been read only in part.
+    if (expected.lineRead) {
+        const std::string& held = lineBuffer.text();
+        FUZZ_CHECK(held.size() <= race::LineBuffer::Capacity);
+        FUZZ_CHECK(expected.lastLine.starts_with(held));
+        if (expected.failure != ExpectedReplay::Failure::BadField)
+            FUZZ_CHECK(held == expected.lastLine.substr(0, race::LineBuffer::Capacity));
     }
 
-    FUZZ_CHECK(fuzzref::onlyColors(board, {race::clWhite, race::clBlack, race::clAqua, race::clRed,
+    return board;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t nul = input.find('\0');
+    const std::string map(nul == std::string_view::npos ? input : input.substr(0, nul));
+    const std::string track(nul == std::string_view::npos ? input : input.substr(nul + 1));
+    const Loaded loaded = loadMap(map);
+    const race::Board whole = checkReplay(loaded, track, std::numeric_limits<std::size_t>::max());
+    FUZZ_CHECK(fuzzref::onlyColors(whole, {race::clWhite, race::clBlack, race::clAqua, race::clRed,
                                            race::clGreen, race::clLime, race::clYellow}));
 
     // Pixel for pixel: the map worked out from the painting rules (a refused
     // map leaves the board white), then a square for every listed move.
-    fuzzref::Picture picture =
-        fuzzref::referenceMapPicture(mapLoaded ? fuzzref::referenceLines(map) : std::vector<std::string>{});
+    const race::RaceState& start = *loaded.state;
+    const ExpectedReplay expected = expectReplay(start, track);
+    fuzzref::Picture picture = fuzzref::referenceMapPicture(loaded.mapLoaded ? fuzzref::referenceLines(map)
+                                                                             : std::vector<std::string>{});
     for (std::size_t k = 1; k <= expected.lines.size(); ++k)
-        fuzzref::addCarSquare(picture, expected.pathX[k], expected.pathY[k], before->Rows, before->Cols);
-    FUZZ_CHECK(fuzzref::samePicture(board, picture));
+        fuzzref::addCarSquare(picture, expected.pathX[k], expected.pathY[k], start.Rows, start.Cols);
+    FUZZ_CHECK(fuzzref::samePicture(whole, picture));
+
+    const race::Board inPieces = checkReplay(loaded, track, 1 + size % 7);
+    FUZZ_CHECK(inPieces.hasBitmap() == whole.hasBitmap());
+    FUZZ_CHECK(!whole.hasBitmap() || inPieces.pixels() == whole.pixels());
     return 0;
 }

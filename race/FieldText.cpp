@@ -50,6 +50,11 @@ std::size_t utf8Sequence(std::string_view s)
 
 std::string fieldText(std::string_view bytes)
 {
+    return fieldText(bytes, false);
+}
+
+std::string fieldText(std::string_view bytes, bool more)
+{
     std::string text;
     std::size_t characters = 0;
     std::size_t i = 0;
@@ -68,6 +73,10 @@ std::string fieldText(std::string_view bytes)
         }
         ++characters;
     }
+    // FieldTextBytes bytes hold at least 200 characters, and each of them
+    // was told from its own bytes alone.
+    if (more)
+        text += "…";
     return text;
 }
 

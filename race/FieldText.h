@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,15 @@ namespace race {
 // than 200 characters, the text is cut to its first 200 followed by "…".
 // Reads no more of bytes than those 200 characters need.
 std::string fieldText(std::string_view bytes);
+
+// Bytes that the first 200 characters take at most (4 bytes each): the part
+// of a field that its text depends on.
+constexpr std::size_t FieldTextBytes = 800;
+
+// fieldText of a field of which only its first bytes are at hand: more tells
+// that further bytes follow them. When more is true, bytes must hold at
+// least the field's first FieldTextBytes bytes; the text is then that of the
+// whole field.
+std::string fieldText(std::string_view bytes, bool more);
 
 } // namespace race

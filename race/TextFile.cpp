@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "ByteSearch.h"
 #include "InOutError.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@ constexpr std::size_t BufferSize = std::size_t{64} * 1024;
 // A line longer than this grows by doubling, as strings do.
 constexpr std::uint64_t MaxLineReserve = std::uint64_t{1} << 30;
 constexpr char CtrlZ = 26;
+
+// The first LF, CR or Ctrl-Z in [first, stop), or stop: a line's bytes run
+// up to it.
+const char* lineRunEnd(const char* first, const char* stop)
+{
+    return findAny(first, stop, std::string_view("\n\r\x1a", 3));
+}
 
 } // namespace
 
@@ -46,13 +54,14 @@ TextFile TextFile::open(const std::string& path)
     return file;
 }
 
-TextFile TextFile::fromBytes(std::string bytes)
+TextFile TextFile::fromBytes(std::string bytes, std::size_t readSize)
 {
     TextFile file;
     file.inMemory_ = true;
     file.memory_ = std::move(bytes);
+    file.readSize_ = std::max<std::size_t>(readSize, 1);
     file.data_ = file.memory_.data();
-    file.end_ = file.memory_.size();
+    file.end_ = std::min(file.memory_.size(), file.readSize_);
     file.fileSize_ = file.memory_.size();
     return file;
 }
@@ -69,6 +78,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         inMemory_ = other.inMemory_;
         memory_ = std::move(other.memory_);
+        readSize_ = other.readSize_;
         buffer_ = std::move(other.buffer_);
         data_ = inMemory_ ? memory_.data() : buffer_.data();
         pos_ = other.pos_;
@@ -101,6 +111,11 @@ bool TextFile::fill()
 {
     if (pos_ < end_)
         return true;
+    if (inMemory_ && !exhausted_ && end_ < memory_.size()) {
+        // pos_ == end_: the window moves on over the text.
+        end_ += std::min(readSize_, memory_.size() - end_);
+        return true;
+    }
     if (exhausted_ || fd_ < 0) {
         exhausted_ = true;
         return false;
@@ -164,9 +179,7 @@ bool TextFile::readLine(std::string& line, std::size_t maxLength)
         const std::size_t avail =
             static_cast<std::size_t>(std::min<std::uint64_t>(end_ - pos_, budget_ - consumed_));
         const char* const stop = first + avail;
-        const char* p = first;
-        while (p < stop && *p != '\n' && *p != '\r' && *p != CtrlZ)
-            ++p;
+        const char* const p = lineRunEnd(first, stop);
         const std::size_t run = static_cast<std::size_t>(p - first);
         reserveForLongLine(line, run);
         pos_ += run;
@@ -186,6 +199,34 @@ bool TextFile::readLine(std::string& line, std::size_t maxLength)
         // it is no part of the line.
     }
     return true;
+}
+
+bool TextFile::readLinePiece(std::string_view& piece)
+{
+    while (fill()) {
+        const char* const first = data_ + pos_;
+        const char* const stop = data_ + end_;
+        const char* const p = lineRunEnd(first, stop);
+        if (p > first) {
+            // The line end, CR or Ctrl-Z after the piece is left for the next call.
+            const auto run = static_cast<std::size_t>(p - first);
+            pos_ += run;
+            consumed_ += run;
+            piece = std::string_view(first, run);
+            return true;
+        }
+        if (*p == CtrlZ) {
+            exhausted_ = true;
+            pos_ = end_;
+            return false;
+        }
+        ++pos_;
+        ++consumed_;
+        if (*p == '\n')
+            return false;
+        // A CR is dropped, as readLine drops it.
+    }
+    return false;
 }
 
 } // namespace race

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace race {
 
@@ -23,8 +24,11 @@ public:
 
     // Opens the file at path (bytes, as the file system takes them).
     static TextFile open(const std::string& path);
-    // A text held in memory, read by the same rules.
-    static TextFile fromBytes(std::string bytes);
+    // A text held in memory, read by the same rules. readSize is how many
+    // bytes one read hands over at most, as a file's reads would; by default
+    // all of them at once.
+    static TextFile fromBytes(std::string bytes,
+                              std::size_t readSize = std::numeric_limits<std::size_t>::max());
 
     TextFile(TextFile&& other) noexcept;
     TextFile& operator=(TextFile&& other) noexcept;
@@ -40,6 +44,15 @@ public:
     // maxLength bytes or more than the byte budget has been read since the
     // file was opened; line then holds what was read of it.
     bool readLine(std::string& line, std::size_t maxLength = std::numeric_limits<std::size_t>::max());
+
+    // Reads the next piece of the current line without holding the line:
+    // true with piece set to bytes of the line (valid until the next call),
+    // false once the line is over (its line end consumed, a Ctrl-Z next or
+    // the bytes used up); the call after that starts the next line. Pieces
+    // never hold a line end or a CR, and no piece is empty. A line left
+    // before its end is not skipped: the next call goes on inside it.
+    // Reads no more than the piece needs and ignores the byte budget.
+    bool readLinePiece(std::string_view& piece);
 
     // Raw bytes (line ends and dropped bytes included) that readLine may
     // consume in all before it gives up. Unlimited by default.
@@ -62,6 +75,7 @@ private:
     int fd_ = -1;
     bool inMemory_ = false;
     std::string memory_;         // whole text when held in memory
+    std::size_t readSize_ = 0;   // bytes one fill() adds in memory
     const char* data_ = nullptr; // current window: data_[pos_ .. end_)
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

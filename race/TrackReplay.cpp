@@ -1,30 +1,67 @@
 #include "TrackReplay.h"
 
 #include "BoardGeometry.h"
+#include "ByteSearch.h"
 #include "Color.h"
 #include "CommandError.h"
 #include "Int32.h"
 #include "IntegerText.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace race {
 
-MoveFields parseMove(const std::string& line)
+namespace {
+
+// Whether the bytes read so far decide the move's outcome; aEnded once a
+// "," or space has been met.
+bool decided(const MoveFields& fields, bool aEnded)
 {
-    MoveFields fields;
+    if (!aEnded)
+        return !fields.a.canBeValid() && fields.a.cut();
+    if (!fields.a.value())
+        return true;
+    return !fields.b.canBeValid() && fields.b.cut();
+}
+
+// Length of the run at the start of bytes that holds neither "," nor space.
+std::size_t fieldRun(std::string_view bytes)
+{
+    const char* const first = bytes.data();
+    return static_cast<std::size_t>(findAny(first, first + bytes.size(), ", ") - first);
+}
+
+} // namespace
+
+void parseMove(TextFile& file, LineBuffer& lineBuffer, MoveFields& fields)
+{
+    fields.a.clear();
+    fields.b.clear();
+    lineBuffer.clear();
     int state = 0;
-    std::size_t aLength = 0;
-    for (char c : line) {
-        if (c == ',')
-            state = 1;
-        else if (c == ' ')
-            state = 2;
-        else if (state == 0)
-            ++aLength; // state 0 only ever holds the line's first characters
-        else if (state == 2)
-            fields.b += c;
+    std::string_view piece;
+    while (file.readLinePiece(piece)) {
+        lineBuffer.append(piece);
+        while (!piece.empty()) {
+            if (piece.front() == ',') {
+                state = 1;
+                piece.remove_prefix(1);
+            } else if (piece.front() == ' ') {
+                state = 2;
+                piece.remove_prefix(1);
+            } else if (state == 1) {
+                // Dropped up to the next space; a "," keeps state 1.
+                piece.remove_prefix(std::min(piece.find(' '), piece.size()));
+            } else {
+                const std::size_t run = fieldRun(piece);
+                (state == 0 ? fields.a : fields.b).append(piece.substr(0, run));
+                piece.remove_prefix(run);
+            }
+        }
+        if (decided(fields, state != 0))
+            return;
     }
-    fields.a = std::string_view(line).substr(0, aLength);
-    return fields;
 }
 
 void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols)
@@ -43,15 +80,13 @@ void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveLis
     state.PathY[1] = state.StartY;
 
     TextFile file = openFile(path);
-    std::string line;
+    MoveFields fields;
     while (!file.atEnd()) {
         if (k > MaxTrackMoves)
             throw CommandError(TrackTooLongMessage);
-        file.readLine(line);
-        lineBuffer.assign(line);
-        const MoveFields fields = parseMove(lineBuffer.text());
-        vx = add32(vx, textToInteger(fields.a));
-        vy = add32(vy, textToInteger(fields.b));
+        parseMove(file, lineBuffer, fields);
+        vx = add32(vx, fields.a.integer());
+        vy = add32(vy, fields.b.integer());
         const std::int32_t x = add32(state.PathX[k], vx);
         const std::int32_t y = add32(state.PathY[k], vy);
         state.PathX[k + 1] = x;

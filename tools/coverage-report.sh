@@ -21,5 +21,10 @@ echo "== Lines"
 "${report[@]}" --txt
 echo "== Branches"
 "${report[@]}" --txt --branches
+for library in race ui; do
+    echo "== $library/"
+    "${report[@]}" --filter "$root/$library/" --print-summary --txt "$out/$library.txt"
+done
+echo "== race/ and ui/"
 "${report[@]}" --html-details "$out/index.html" --print-summary
 echo "HTML report: $out/index.html"

@@ -32,7 +32,8 @@ public:
     QPushButton* loadMapButton;
     OpenFileDialog fileDialog;
     // A hidden single-line field at the line buffer's place; the lines
-    // themselves pass through lineBuffer(), which holds any byte and any length.
+    // themselves pass through lineBuffer(), which holds any byte: a map line
+    // whole, a track line only as far as its first bytes.
     QLineEdit* lineField;
     QPushButton* quitButton;
     QPushButton* loadTrackButton;

@@ -7,7 +7,8 @@ and uses the installed program:
   2. `apt-get install ./auto_<version>_<arch>.deb` in it resolves the
      package's dependencies from the Debian mirror;
   3. the installed /usr/bin/auto, run inside that root, passes the
-     end-to-end scenarios for a map, a track, the error box and quitting;
+     end-to-end scenarios for a map, a track, the error box and quitting,
+     on X and natively on Wayland (weston, with the recommended qt6-wayland);
   4. `apt-get purge auto` leaves no file of the package behind.
 
 Run as root (it uses chroot and mounts, all of them in a private mount
@@ -35,6 +36,9 @@ ROOT_MAX_AGE = 7 * 24 * 3600
 # The scenarios the installed program must pass: a map, a track, the error
 # box, and "Konec".
 SCENARIOS = ["board_before_drawing_and_worked_map", "worked_track", "missing_file_then_map", "konec_exits"]
+# On X with no window manager, and natively on Wayland (weston), which the
+# recommended qt6-wayland makes possible.
+DESKTOPS = ["none", "weston"]
 APP_ID = "cz.autoautomobil.auto"
 APT_ENV = {"DEBIAN_FRONTEND": "noninteractive", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin",
            "LANG": "C.UTF-8", "HOME": "/root"}
@@ -110,7 +114,11 @@ def inside(args):
     archives = os.path.join(CACHE, "archives", "partial")
     os.makedirs(archives, exist_ok=True)
     archives = os.path.dirname(archives)
-    run(["mount", "--rbind", "/dev", os.path.join(root, "dev")])
+    # The root keeps its own device nodes (debootstrap made them): nothing
+    # that runs inside it reaches the machine's /dev.
+    run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "shm", os.path.join(root, "dev", "shm")])
+    run(["mount", "-t", "devpts", "-o", "newinstance,ptmxmode=0666,mode=0620", "devpts",
+         os.path.join(root, "dev", "pts")])
     run(["mount", "-t", "proc", "proc", os.path.join(root, "proc")])
     run(["mount", "--bind", archives, os.path.join(root, "var", "cache", "apt", "archives")])
     shutil.copy("/etc/resolv.conf", os.path.join(root, "etc", "resolv.conf"))
@@ -123,7 +131,6 @@ def inside(args):
     deb_name = os.path.basename(args.deb)
     shutil.copy(args.deb, os.path.join(root, "tmp", deb_name))
     in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
-    before = files_in(root)
     in_root(root, ["sh", "-c", f"cd /tmp && apt-get install -y -q ./{deb_name}"])
     status = subprocess.run(["chroot", root, "dpkg-query", "-W", "-f=${Status} ${Version}", "auto"],
                             capture_output=True, text=True, env=APT_ENV)
@@ -149,14 +156,18 @@ def inside(args):
     with open(launcher, "w") as f:
         f.write(f"#!/bin/sh\nexec chroot {root} /usr/bin/auto \"$@\"\n")
     os.chmod(launcher, 0o755)
-    command = ["/usr/bin/python3", E2E_RUNNER, "--program", launcher]
-    for scenario in SCENARIOS:
-        command += ["--scenario", scenario]
-    started = time.monotonic()
-    result = subprocess.run(command, stdin=subprocess.DEVNULL, env=dict(os.environ, TMPDIR="/tmp"))
-    log(f"end-to-end scenarios: {time.monotonic() - started:.1f} s")
+    results = {}
+    for desktop in DESKTOPS:
+        command = ["/usr/bin/python3", E2E_RUNNER, "--program", launcher, "--desktop", desktop]
+        for scenario in SCENARIOS:
+            command += ["--scenario", scenario]
+        started = time.monotonic()
+        results[desktop] = subprocess.run(command, stdin=subprocess.DEVNULL,
+                                          env=dict(os.environ, TMPDIR="/tmp")).returncode
+        log(f"end-to-end scenarios on {desktop}: {time.monotonic() - started:.1f} s")
     run(["umount", os.path.join(root, "tmp")])
-    check(result.returncode == 0, "the installed program passes the end-to-end scenarios")
+    for desktop, status in results.items():
+        check(status == 0, f"the installed program passes the end-to-end scenarios on {desktop}")
 
     in_root(root, ["apt-get", "purge", "-y", "-q", "auto"])
     status = subprocess.run(["chroot", root, "dpkg-query", "-W", "-f=${Status}", "auto"],

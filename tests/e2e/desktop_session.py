@@ -129,7 +129,8 @@ class DesktopSession:
 
     def start_program(self, argv, cwd=None):
         """Starts the program under test with Qt's accessibility bridge on."""
-        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM=self.desktop.qpa_platform,
+                   **self.desktop.program_env)
         log = open(os.path.join(self.root, "program.log"), "ab")
         process = subprocess.Popen(argv, env=env, cwd=cwd or self.root, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=log, preexec_fn=_die_with_parent)

@@ -10,6 +10,14 @@ desktop sees of the window and how they press its close box:
                              on the screen, its frame included
   press_close_box(window_id) asks the window to close as the desktop's close
                              box does
+  find_window(driver)        the program's main window once it is on the
+                             screen (an X window id), else None
+  capture(driver, path, fmt) the pixels of the window's client area, a
+                             Picture; with a path, also written there in fmt
+
+qpa_platform is the Qt platform programs run with on it, program_env what
+else their environment holds there; places_windows tells whether a program
+may place its own window there.
 
 To add a desktop, subclass Desktop and list it in DESKTOPS.
 """
@@ -20,6 +28,7 @@ import subprocess
 import real_input
 import xwindows
 from close_request import request_close
+from picture import Picture
 
 SCREEN = (1024, 768)
 
@@ -27,6 +36,9 @@ SCREEN = (1024, 768)
 class Desktop:
     name = None
     window_manager = False
+    qpa_platform = "xcb"
+    program_env = {}
+    places_windows = True
 
     def start(self, session, env):
         raise NotImplementedError
@@ -36,6 +48,21 @@ class Desktop:
 
     def press_close_box(self, window_id):
         raise NotImplementedError
+
+    def find_window(self, driver):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{driver.window_caption}$"],
+                                capture_output=True, text=True)
+        ids = result.stdout.split()
+        return ids[0] if result.returncode == 0 and len(ids) == 1 else None
+
+    def capture(self, driver, path=None, file_format="ppm"):
+        """The window's pixels as the X server holds them now."""
+        target = path or os.path.join(os.environ.get("TMPDIR", "/tmp"), f"capture-{os.getpid()}.ppm")
+        subprocess.run(["import", "-window", driver.window_id, "-depth", "8", f"{file_format}:{target}"],
+                       check=True, capture_output=True)
+        if file_format != "ppm":
+            return None
+        return Picture.read_ppm(target)
 
 
 class BareX(Desktop):
@@ -117,4 +144,6 @@ class Openbox(BareX):
         return max(buttons, key=lambda child: child.x).id
 
 
-DESKTOPS = {desktop.name: desktop for desktop in (BareX(), Openbox())}
+from wayland_session import Weston  # noqa: E402  (builds on BareX)
+
+DESKTOPS = {desktop.name: desktop for desktop in (BareX(), Openbox(), Weston())}

@@ -2,23 +2,20 @@
 through the accessibility bus (pyatspi) by the controls' accessible names,
 or as a person at the mouse and keyboard would, by real clicks at a
 control's place on the screen and real keystrokes (real_input); reads what
-the program shows through the same bus and captures its window from the X
-server (xdotool, ImageMagick's import).
+the program shows through the same bus and captures its window through its
+desktop (desktops.py): from the X server, or from a Wayland compositor's
+screenshot.
 
 Import this module only once the environment (DISPLAY,
 DBUS_SESSION_BUS_ADDRESS) points at the private desktop: the AT-SPI client
 connects to the buses it finds there.
 """
 
-import os
-import subprocess
-
 import pyatspi
 
 import real_input
 import xwindows
 from desktop_session import wait_until
-from picture import Picture
 
 WINDOW_CAPTION = "Auto - automobil"
 OPEN_NAMES = ("Open", "Otevřít")
@@ -188,8 +185,11 @@ class MessageBox:
 class ProgramDriver:
     """The program as seen from outside: its accessible tree and its window."""
 
-    def __init__(self, process, program_name="auto"):
+    window_caption = WINDOW_CAPTION
+
+    def __init__(self, process, desktop, program_name="auto"):
         self.process = process
+        self.desktop = desktop
         self.program_name = program_name
         self.app = wait_until(self._find_app, TIMEOUT, "the program on the accessibility bus")
         self.window = wait_until(self._find_window, TIMEOUT, f"the window {WINDOW_CAPTION!r}")
@@ -216,10 +216,13 @@ class ProgramDriver:
         return None
 
     def _find_window_id(self):
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_CAPTION}$"],
-                                capture_output=True, text=True)
-        ids = result.stdout.split()
-        return ids[0] if result.returncode == 0 and len(ids) == 1 else None
+        return self.desktop.find_window(self)
+
+    def client_size(self):
+        """(width, height) of the main window's client area, as the
+        accessibility bus reports it."""
+        extents = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return extents.width, extents.height
 
     # Controls of the main window
 
@@ -228,6 +231,19 @@ class ProgramDriver:
         if found is None:
             raise AssertionError(f"no {role} named {name!r} in the window")
         return found
+
+    def control_place(self, role, name):
+        """(x, y, width, height) of a control within the window's client area
+        (against the window's own extents, as Qt reports both in the same
+        coordinates: the screen's on X, the window's on Wayland)."""
+        window = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        extents = self.control(role, name).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return extents.x - window.x, extents.y - window.y, extents.width, extents.height
+
+    def control_showing(self, role, name):
+        """Whether a control is visible and showing on the screen."""
+        states = self.control(role, name).getState()
+        return states.contains(pyatspi.STATE_VISIBLE) and states.contains(pyatspi.STATE_SHOWING)
 
     def press(self, caption):
         """Presses a button of the window by its caption. Returns at once,
@@ -318,11 +334,6 @@ class ProgramDriver:
     # The window's pixels
 
     def capture(self, path=None, file_format="ppm"):
-        """The main window's pixels as the X server holds them now. With a
-        path, also writes them there in file_format (e.g. png)."""
-        target = path or os.path.join(os.environ.get("TMPDIR", "/tmp"), f"capture-{os.getpid()}.ppm")
-        subprocess.run(["import", "-window", self.window_id, "-depth", "8", f"{file_format}:{target}"],
-                       check=True, capture_output=True)
-        if file_format != "ppm":
-            return None
-        return Picture.read_ppm(target)
+        """The main window's client area as the desktop shows it now. With a
+        path, also writes it there in file_format (e.g. png)."""
+        return self.desktop.capture(self, path, file_format)

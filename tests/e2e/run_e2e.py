@@ -92,7 +92,7 @@ class Scenario:
         self.process = session.start_program([args.program, *arguments])
         import program_driver  # connects to this session's buses
 
-        self.driver = program_driver.ProgramDriver(self.process)
+        self.driver = program_driver.ProgramDriver(self.process, self.desktop)
 
     def file(self, name, text):
         path = os.path.join(self.dir, name)
@@ -290,8 +290,40 @@ def scenario_konec_exits(s):
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 
 
+# The window's controls by role and accessible name, with their place and
+# size in the client area.
+CONTROLS = [("push button", "Načíst mapu", (24, 8, 75, 25)),
+            ("push button", "Načíst trať", (24, 40, 75, 25)),
+            ("push button", "Konec", (24, 72, 75, 25)),
+            ("list", "Seznam tahů", (8, 104, 121, 145)),
+            ("filler", "Mapa", (BOARD_LEFT, BOARD_TOP, BOARD_SIZE, BOARD_SIZE))]
+
+
+def scenario_every_control_visible(s):
+    """Every control is shown in its place, wholly inside the window's client
+    area, and drawn there: a button shows its caption, the move list its
+    white field, the board the map."""
+    width, height = s.driver.client_size()
+    for role, name, place in CONTROLS:
+        got = s.driver.control_place(role, name)
+        check(got == place, f"{name}: at {got} in the window, expected {place}")
+        check(got[0] >= 0 and got[1] >= 0 and got[0] + got[2] <= width and got[1] + got[3] <= height,
+              f"{name}: {got} is not wholly inside the client area of {width} x {height}")
+        check(s.driver.control_showing(role, name), f"{name} is not showing")
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.expect_board(worked_map_board(), "the worked example map")
+    window = s.driver.capture()
+    for role, name, (x, y, w, h) in CONTROLS:
+        if role == "push button":
+            dark = sum(1 for row in window.crop(x, y, w, h).pixels for pixel in row if sum(pixel) < 3 * 96)
+            check(dark >= 20, f"the button {name} shows no caption ({dark} dark pixels)")
+    field = window.crop(8 + 4, 104 + 4, 121 - 8, 145 - 8)
+    check(field.colors() == {WHITE}, f"the move list's field is not plain white: {sorted(field.colors())[:4]}")
+
+
 def scenario_window_place_and_size(s):
-    """The window stands at (200, 140) with an outer size of 401 x 280: with
+    """The window stands at (200, 140) with an outer size of 401 x 280 (on a
+    desktop that lets a program place its window: not on Wayland): with
     no window manager it places itself and has no frame; under a window
     manager the frame is what stands there."""
     place = s.desktop.outer_geometry(s.driver.window_id)
@@ -305,6 +337,74 @@ def scenario_close_box_exits(s):
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 
 
+def scenario_huge_track_bounded_memory(s):
+    """Any file as a track, in bounded memory. A 1 GiB file (1000 "x", then
+    NUL bytes) gives its error box as quickly as a one-line bad track; a
+    valid line of 256 MiB ("1,", NUL bytes, " 0") is read to its end and
+    listed. Each command's peak resident size (VmHWM) stays within 16 MiB of
+    the program at rest, and its resident size (VmRSS) afterwards within
+    1 MiB. Under AddressSanitizer, whose quarantine keeps freed memory (the
+    file dialog's and the error box's too), only the peak is checked, and
+    against what the same command with a one-line track takes."""
+    pid = s.process.pid
+
+    def kib(key):
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith(key + ":"):
+                    return int(line.split()[1])
+        raise AssertionError(f"no {key} for the program")
+
+    def sparse_file(name, head, size, tail=b""):
+        path = os.path.join(s.dir, name)
+        with open(path, "wb") as f:
+            f.write(head)
+            f.seek(size - len(tail))
+            f.write(tail)
+        return path
+
+    def replay(path, answer):
+        """Replays path through the dialog, waiting for answer() after Open.
+        Returns the seconds from Open to the answer, and the peak and the
+        resident size afterwards in KiB above the program at rest."""
+        rest = kib("VmRSS")
+        with open(f"/proc/{pid}/clear_refs", "w") as f:
+            f.write("5")  # VmHWM down to VmRSS
+        s.driver.press("Načíst trať")
+        s.driver.wait_file_dialog().choose(path)
+        opened = time.monotonic()
+        answer()
+        seconds = time.monotonic() - opened
+        s.driver.wait_no_dialogs()
+        return seconds, kib("VmHWM") - rest, kib("VmRSS") - rest
+
+    def error_box(text):
+        return lambda: s.expect_error(text)
+
+    with open(f"/proc/{pid}/maps") as f:
+        sanitized = "libasan" in f.read()
+    s.load_map(s.file("worked.map", WORKED_MAP))
+    small = s.file("bad.track", "x\n")
+    replay(small, error_box("'x' is not a valid integer value."))  # the dialog and box once, to warm them
+    base = replay(small, error_box("'x' is not a valid integer value."))
+    bad = sparse_file("huge-bad.track", b"x" * 1000, 1 << 30)
+    huge = replay(bad, error_box("'" + "x" * 200 + "\u2026' is not a valid integer value."))
+    good = sparse_file("huge-good.track", b"1,", 256 << 20, b" 0\n")
+    valid = replay(good, lambda: s.expect_lines(["5 , 24"]))  # from the start (4, 0) by (1, 0)
+    for what, (seconds, peak, after) in (("one-line bad track", base), ("1 GiB bad line", huge),
+                                         ("256 MiB valid line", valid)):
+        print(f"{what}: answered {seconds:.3f} s after Open, peak {peak} KiB above rest, {after} KiB after",
+              flush=True)
+
+    check(huge[0] < base[0] + 0.5, f"the 1 GiB line's error box came {huge[0]:.3f} s after Open, "
+                                   f"a one-line track's {base[0]:.3f} s")
+    for what, (_, peak, after) in (("1 GiB bad line", huge), ("256 MiB valid line", valid)):
+        check(peak <= base[1] + 16 * 1024, f"{what}: peak {peak} KiB above rest, one line's {base[1]} KiB")
+        if not sanitized:
+            check(peak <= 16 * 1024, f"{what}: peak {peak} KiB above the program at rest")
+            check(after <= 1024, f"{what}: {after} KiB more held after the replay")
+    # (5, 0): columns 40..48; top = -10, so of rows -10..0 only row 0 shows.
+    s.expect_board(worked_map_board().fill_rect(40, 0, 48, 0, YELLOW), "the square of the 256 MiB line's move")
 # Scenarios as a person at the mouse and keyboard: real clicks at a
 # control's place on the screen, real keystrokes.
 

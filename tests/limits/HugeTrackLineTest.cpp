@@ -1,82 +1,198 @@
-// A track line of 256 MiB is read whole and reported as a bad field whose
-// text is cut to 200 characters, with the peak memory below three times the
-// line. This program holds this one test, so that the peak is its own.
+// Track files of any size are replayed in bounded memory: whatever the file,
+// the peak resident size during a replay stays within 16 MiB of the program
+// at rest, and afterwards within 1 MiB of it. A line whose outcome is
+// decided early is read no further; a valid line is read to its end. This
+// program holds only these tests, so that the peaks are their own.
 #include "Board.h"
+#include "CaseName.h"
 #include "CommandError.h"
 #include "LineBuffer.h"
 #include "MapLoader.h"
-#include "MoveList.h"
 #include "ProcessMeter.h"
 #include "RaceState.h"
 #include "ScratchDir.h"
 #include "TrackReplay.h"
+#include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
-constexpr std::uint64_t LineBytes = 256 * MiB;
+constexpr std::uint64_t KiB = 1024;
+constexpr std::uint64_t MiB = 1024 * KiB;
+constexpr std::uint64_t GiB = 1024 * MiB;
 
-// Below three times the line, in every build: the line is read into room
-// made for it once, so not even AddressSanitizer's quarantine of freed
-// blocks holds copies of it.
-constexpr std::uint64_t MaxPeakGrowth = 3 * LineBytes;
+constexpr std::uint64_t MaxPeakGrowthKiB = 16 * MiB / KiB;
+constexpr std::uint64_t MaxRestGrowthKiB = 1 * MiB / KiB;
+// A decided line is given up after its first read or so.
+constexpr std::uint64_t MaxBytesReadWhenDecided = 1 * MiB;
+constexpr double MaxSecondsWhenDecided = 0.5;
+// A guard against work beyond linear in the file, generous enough for a
+// debug build under AddressSanitizer on a busy machine.
+constexpr double MaxSeconds = 30.0;
 
-class ListedMoves : public race::MoveList {
-public:
-    void append(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
+using Run = ScratchDir::Run;
+
+Run text(std::string s)
+{
+    return Run{std::move(s)};
+}
+
+Run repeated(char byte, std::uint64_t count)
+{
+    return Run{"", byte, count};
+}
+
+const std::string Ellipsis = "\xe2\x80\xa6";
+
+std::string invalid(const std::string& text)
+{
+    return "'" + text + "' is not a valid integer value";
+}
+
+struct HugeTrack {
+    const char* name;
+    std::vector<Run> (*runs)();
+    std::vector<std::string> listed;
+    std::string message; // "" when the replay succeeds
+    bool decidedEarly;
 };
 
-TEST(HugeTrackLineTest, IsReportedCutShortWithBoundedMemory)
+void PrintTo(const HugeTrack& track, std::ostream* os)
 {
+    *os << track.name;
+}
+
+// 99 lines of 8 MiB, each the move (1, 0): position k is (k (k + 1) / 2, 1).
+std::vector<Run> ninetyNineLines()
+{
+    std::vector<Run> runs;
+    for (int k = 0; k < 99; ++k) {
+        runs.push_back(text("1,"));
+        runs.push_back(repeated('\0', 8 * MiB - 5));
+        runs.push_back(text(" 0\n"));
+    }
+    return runs;
+}
+
+std::vector<std::string> triangularMoves()
+{
+    std::vector<std::string> lines;
+    for (int k = 1; k <= 99; ++k)
+        lines.push_back(std::to_string(k * (k + 1) / 2) + " , 2");
+    return lines;
+}
+
+class HugeTrackTest : public testing::TestWithParam<HugeTrack> {};
+
+TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
+{
+    const HugeTrack& c = GetParam();
     ScratchDir dir;
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
     race::LineBuffer lineBuffer;
-    ListedMoves moves;
+    VectorMoveList moves;
     // Three rows, start at (0, 1).
     race::loadMap(*state, board, lineBuffer, dir.write("map.txt", "...\nS..\n...\n"));
-
-    // A first move (1, 0) to (1, 1), then one line of 256 MiB of "7": a
-    // first field far beyond the 32-bit range.
-    const std::string track = dir.writeRepeated("track.txt", "1, 0\n", '7', LineBytes);
+    const std::string track = dir.writeRuns("track.txt", c.runs());
+    if (track.empty())
+        GTEST_SKIP() << "the file system refused to make the file";
+    const std::uint64_t size = std::filesystem::file_size(track);
 
     ASSERT_TRUE(ProcessMeter::resetPeak()) << "the kernel does not let the peak be reset";
-    const auto peakBefore = ProcessMeter::peakResidentKiB();
-    ASSERT_TRUE(peakBefore);
+    const auto restBefore = ProcessMeter::residentKiB();
+    const auto readBefore = ProcessMeter::bytesRead();
+    ASSERT_TRUE(restBefore && readBefore);
     const auto started = std::chrono::steady_clock::now();
     std::string message;
     try {
         race::replayTrack(*state, board, lineBuffer, moves, track);
     } catch (const race::CommandError& error) {
-        message = error.what();
+        message = error.message();
     }
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const auto peakAfter = ProcessMeter::peakResidentKiB();
-    ASSERT_TRUE(peakAfter);
+    const auto peak = ProcessMeter::peakResidentKiB();
+    const auto readAfter = ProcessMeter::bytesRead();
+    const auto restAfter = ProcessMeter::residentKiB();
+    ASSERT_TRUE(peak && readAfter && restAfter);
 
-    EXPECT_EQ(message, "'" + std::string(200, '7') + "…' is not a valid integer value");
-    EXPECT_EQ(moves.lines, std::vector<std::string>{"1 , 2"});
-    const std::uint64_t growthBytes = (*peakAfter - *peakBefore) * 1024;
-    RecordProperty("peak_growth_MiB", static_cast<int>(growthBytes / MiB));
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(moves.lines, c.listed);
+    const std::uint64_t peakGrowthKiB = *peak > *restBefore ? *peak - *restBefore : 0;
+    const std::uint64_t read = *readAfter - *readBefore;
+    RecordProperty("file_MiB", static_cast<int>(size / MiB));
+    RecordProperty("peak_growth_KiB", static_cast<int>(peakGrowthKiB));
+    RecordProperty("read_KiB", static_cast<int>(read / KiB));
     RecordProperty("seconds", std::to_string(seconds));
-    std::printf("peak memory growth %llu MiB (limit %llu MiB) for a %llu MiB line, %.2f s\n",
-                static_cast<unsigned long long>(growthBytes / MiB),
-                static_cast<unsigned long long>(MaxPeakGrowth / MiB),
-                static_cast<unsigned long long>(LineBytes / MiB), seconds);
-    EXPECT_LT(growthBytes, MaxPeakGrowth);
-    // A guard against work beyond linear in the line, generous enough for a
-    // debug build under AddressSanitizer on a busy machine.
-    EXPECT_LT(seconds, 30.0);
+    std::printf("%s: %llu MiB file, peak %llu KiB above rest (limit %llu KiB), %llu KiB read, %.3f s\n",
+                c.name, static_cast<unsigned long long>(size / MiB),
+                static_cast<unsigned long long>(peakGrowthKiB),
+                static_cast<unsigned long long>(MaxPeakGrowthKiB),
+                static_cast<unsigned long long>(read / KiB), seconds);
+    EXPECT_LE(peakGrowthKiB, MaxPeakGrowthKiB);
+    EXPECT_LE(*restAfter, *restBefore + MaxRestGrowthKiB) << "memory held after the replay";
+    if (c.decidedEarly) {
+        EXPECT_LE(read, MaxBytesReadWhenDecided);
+        EXPECT_LT(seconds, MaxSecondsWhenDecided);
+    } else {
+        EXPECT_GE(read, size) << "a valid line is read to its end";
+        EXPECT_LT(seconds, MaxSeconds);
+    }
+    EXPECT_LE(lineBuffer.length(), race::LineBuffer::Capacity);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, HugeTrackTest,
+    testing::Values(
+        // 1 GiB of NUL bytes: one line whose first field is lost at its first byte.
+        HugeTrack{"nul_bytes_1GiB",
+                  [] { return std::vector<Run>{repeated('\0', GiB)}; },
+                  {},
+                  invalid(std::string(200, '\0') + Ellipsis),
+                  true},
+        // A first move, then a first field of 256 MiB of "7", far beyond the 32-bit range.
+        HugeTrack{"first_field_256MiB",
+                  [] {
+                      return std::vector<Run>{text("1, 0\n"), repeated('7', 256 * MiB)};
+                  },
+                  {"1 , 2"},
+                  invalid(std::string(200, '7') + Ellipsis),
+                  true},
+        // A valid first field, then a second field of 256 MiB of NUL bytes.
+        HugeTrack{"bad_second_field_256MiB",
+                  [] {
+                      return std::vector<Run>{text("1, "), repeated('\0', 256 * MiB), text("\n")};
+                  },
+                  {},
+                  invalid(std::string(200, '\0') + Ellipsis),
+                  true},
+        // The move (1, 0) with 256 MiB of bytes dropped after its ",".
+        HugeTrack{"valid_line_256MiB",
+                  [] {
+                      return std::vector<Run>{text("1,"), repeated('\0', 256 * MiB), text(" 0\n")};
+                  },
+                  {"1 , 2"},
+                  "",
+                  false},
+        // The move (1, 1) whose second field is 256 MiB of leading zeros and a 1.
+        HugeTrack{"second_field_256MiB",
+                  [] {
+                      return std::vector<Run>{text("1, "), repeated('0', 256 * MiB), text("1\n")};
+                  },
+                  {"1 , 1"},
+                  "",
+                  false},
+        HugeTrack{"lines_99_of_8MiB", ninetyNineLines, triangularMoves(), "", false}),
+    CaseName());
 
 } // namespace

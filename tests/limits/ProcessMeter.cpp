@@ -29,6 +29,11 @@ std::optional<std::uint64_t> ProcessMeter::bytesRead()
     return field("/proc/self/io", "rchar:");
 }
 
+std::optional<std::uint64_t> ProcessMeter::residentKiB()
+{
+    return field("/proc/self/status", "VmRSS:");
+}
+
 std::optional<std::uint64_t> ProcessMeter::peakResidentKiB()
 {
     return field("/proc/self/status", "VmHWM:");

@@ -10,6 +10,9 @@ public:
     // /proc/self/io), or nothing where the kernel does not report it.
     static std::optional<std::uint64_t> bytesRead();
 
+    // Resident set size in KiB (VmRSS of /proc/self/status).
+    static std::optional<std::uint64_t> residentKiB();
+
     // Peak resident set size in KiB (VmHWM of /proc/self/status).
     static std::optional<std::uint64_t> peakResidentKiB();
 

@@ -4,12 +4,15 @@
 #include "InOutError.h"
 #include "TextFile.h"
 
+#include <cstddef>
+#include <limits>
 #include <map>
 #include <string>
 
 // Texts held in memory by name, handed to a command through opener(). A name
 // without a text fails as "File not found"; failOpen(n, code) makes the n-th
-// opening (counting from 1) fail with that input/output error instead.
+// opening (counting from 1) fail with that input/output error instead;
+// setReadSize(n) hands the texts over n bytes at a time, as reads of a file may.
 class MemoryFiles {
 public:
     void add(const std::string& path, std::string bytes) { files_[path] = std::move(bytes); }
@@ -18,6 +21,7 @@ public:
         failAt_ = nth;
         failCode_ = code;
     }
+    void setReadSize(std::size_t bytes) { readSize_ = bytes; }
     int opens() const { return opens_; }
 
     // Valid while this object lives.
@@ -30,7 +34,7 @@ public:
             const auto found = files_.find(path);
             if (found == files_.end())
                 throw race::InOutError::fromCode(race::InOutError::FileNotFound);
-            return race::TextFile::fromBytes(found->second);
+            return race::TextFile::fromBytes(found->second, readSize_);
         };
     }
 
@@ -39,4 +43,5 @@ private:
     int opens_ = 0;
     int failAt_ = 0;
     int failCode_ = 0;
+    std::size_t readSize_ = std::numeric_limits<std::size_t>::max();
 };

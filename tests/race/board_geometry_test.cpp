@@ -3,7 +3,9 @@
 // the line-by-line painting they stand for, picture and pen alike.
 #include "Board.h"
 #include "BoardGeometry.h"
-#include "CommandError.h"
+#include "CaseName.h"
+#include "CommandMessage.h"
+#include "SamePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +66,6 @@ std::vector<std::vector<Color>> penProbes(const Board& board)
     return probes;
 }
 
-testing::AssertionResult samePixels(const Board& actual, const Board& expected)
-{
-    if (actual.pixels() == expected.pixels())
-        return testing::AssertionSuccess();
-    if (actual.pixels().size() != expected.pixels().size())
-        return testing::AssertionFailure() << "sizes differ";
-    int differing = 0;
-    std::string where;
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y) && ++differing <= 5)
-                where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
-    return testing::AssertionFailure() << differing << " pixels differ, e.g." << where;
-}
-
 // ---- map strips and car squares -------------------------------------------
 
 struct StripCase {
@@ -108,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MapStrip,
                                          StripCase{"wide_board", 70000, 240, 4, 2, 256, 255},
                                          StripCase{"widest_board_wraps", INT32_MAX, 240, 1, 0, 256, 200},
                                          StripCase{"tall_board_wraps", 240, INT32_MAX, 256, 0, 16, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(MapStrip, WorkedExample)
 {
@@ -162,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CarSquare,
                                          SquareCase{"y_wraps", 240, 240, 1, INT32_MIN, 24, 30},
                                          SquareCase{"right_wraps", 1, 240, INT32_MAX, 1, 1, 1},
                                          SquareCase{"small_board", 7, 5, 2, 2, 3, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(CarSquare, WorkedExample)
 {
@@ -185,18 +172,10 @@ TEST(CarSquare, RowsCountFromTheTopAndHeightComesFromTheWidth)
 
 TEST(BoardGeometry, NoRowsOrNoCellsIsADivisionByZero)
 {
-    const auto message = [](const auto& work) -> std::string {
-        try {
-            work();
-        } catch (const CommandError& error) {
-            return error.message();
-        }
-        return "no error";
-    };
-    EXPECT_EQ(message([] { mapRowStrips(240, 240, 0, 0, 5); }), "Division by zero");
-    EXPECT_EQ(message([] { mapRowStrips(240, 240, 5, 0, 0); }), "Division by zero");
-    EXPECT_EQ(message([] { carSquare(240, 240, 1, 1, 0, 5); }), "Division by zero");
-    EXPECT_EQ(message([] { carSquare(240, 240, 1, 1, 5, 0); }), "Division by zero");
+    EXPECT_EQ(commandMessage([] { mapRowStrips(240, 240, 0, 0, 5); }), "Division by zero");
+    EXPECT_EQ(commandMessage([] { mapRowStrips(240, 240, 5, 0, 0); }), "Division by zero");
+    EXPECT_EQ(commandMessage([] { carSquare(240, 240, 1, 1, 0, 5); }), "Division by zero");
+    EXPECT_EQ(commandMessage([] { carSquare(240, 240, 1, 1, 5, 0); }), "Division by zero");
 }
 
 // ---- one-call drawing against line by line --------------------------------
@@ -221,7 +200,7 @@ TEST_P(DrawLines, PaintsAndMovesThePenLikeTheLines)
         expected.moveTo(c.left, y);
         expected.lineTo(c.right, y);
     }
-    EXPECT_TRUE(samePixels(actual, expected)) << "picture";
+    EXPECT_TRUE(samePicture(actual, expected.pixels())) << "picture";
     EXPECT_TRUE(penProbes(actual) == penProbes(expected)) << "pen";
 }
 
@@ -235,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DrawLines,
                                          LinesCase{"rows_wrap", 0, 7, INT32_MAX - 1, 3},
                                          LinesCase{"from_lowest_row", 0, 7, INT32_MIN, 2},
                                          LinesCase{"extreme_columns", INT32_MAX, INT32_MIN, 2, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct RowsCase {
     const char* name;
@@ -269,7 +248,7 @@ TEST_P(DrawRows, PaintsLikeOnePixelLinesAndKeepsThePen)
         }
     expected.setPenColor(Grey);
     expected.moveTo(3, 2);
-    EXPECT_TRUE(samePixels(actual, expected)) << "picture";
+    EXPECT_TRUE(samePicture(actual, expected.pixels())) << "picture";
     EXPECT_TRUE(penProbes(actual) == penProbes(expected)) << "pen";
 }
 
@@ -280,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DrawRows,
                                          RowsCase{"right_of_board", 7, 0, 4, 3},
                                          RowsCase{"rows_wrap", 0, INT32_MAX - 1, 3, 7},
                                          RowsCase{"from_lowest_row", 0, INT32_MIN, 5, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct MapRowCase {
     const char* name;
@@ -307,7 +286,7 @@ TEST_P(PaintMapRow, PaintsAndLeavesThePenLikeTheStripsCellByCell)
         expected.setPenColor(colours[static_cast<std::size_t>(i)]);
         paintSpan(expected, mapCellStrip(strips, i));
     }
-    EXPECT_TRUE(samePixels(actual, expected)) << "picture";
+    EXPECT_TRUE(samePicture(actual, expected.pixels())) << "picture";
     EXPECT_TRUE(penProbes(actual) == penProbes(expected)) << "pen";
 }
 
@@ -325,6 +304,6 @@ INSTANTIATE_TEST_SUITE_P(Table, PaintMapRow,
                                          MapRowCase{"row_below_the_map", 7, 5, 3, -2, 4},
                                          // (L - 1) * W * L reaches 2^32: every left edge is divided.
                                          MapRowCase{"board_too_wide_to_multiply", 70000, 2, 1, 0, 256}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 } // namespace

@@ -33,6 +33,14 @@ TEST_P(FieldText, ShowsTheBytesAsText)
     EXPECT_EQ(fieldText(GetParam().bytes), GetParam().text);
 }
 
+// Of a longer field only its first FieldTextBytes bytes are at hand.
+TEST_P(FieldText, ShowsTheSameTextFromTheFirstBytes)
+{
+    const std::string& bytes = GetParam().bytes;
+    ASSERT_EQ(race::FieldTextBytes, 800u);
+    EXPECT_EQ(fieldText(std::string_view(bytes).substr(0, 800), bytes.size() > 800), GetParam().text);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, FieldText,
     testing::Values(FieldCase{"empty", "", ""}, FieldCase{"ascii", "abc 12", "abc 12"},
@@ -56,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"utf8_201_cut", repeat("\xc5\x99", 201), repeat("\xc5\x99", 200) + Ellipsis},
                     FieldCase{"latin1_200_kept", std::string(200, '\xe9'), repeat("\xc3\xa9", 200)},
                     FieldCase{"latin1_201_cut", std::string(201, '\xe9'), repeat("\xc3\xa9", 200) + Ellipsis},
+                    FieldCase{"four_byte_200_kept", repeat("\xf0\x9f\x98\x80", 200),
+                              repeat("\xf0\x9f\x98\x80", 200)},
+                    FieldCase{"four_byte_201_cut", repeat("\xf0\x9f\x98\x80", 201),
+                              repeat("\xf0\x9f\x98\x80", 200) + Ellipsis},
+                    FieldCase{"four_byte_200_then_ascii_cut", repeat("\xf0\x9f\x98\x80", 200) + "a",
+                              repeat("\xf0\x9f\x98\x80", 200) + Ellipsis},
+                    FieldCase{"four_byte_after_199_ascii_cut",
+                              std::string(199, 'a') + "\xf0\x9f\x98\x80" + std::string(900, 'b'),
+                              std::string(199, 'a') + "\xf0\x9f\x98\x80" + Ellipsis},
                     FieldCase{"megabyte_cut", std::string(1 << 20, 'q'), std::string(200, 'q') + Ellipsis}),
     [](const auto& info) { return std::string(info.param.name); });
 

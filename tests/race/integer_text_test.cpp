@@ -1,6 +1,8 @@
 // Conversion of track fields to integers and of integers to decimal text.
 #include "CommandError.h"
+#include "IntegerScanner.h"
 #include "IntegerText.h"
+#include "TrackField.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,30 @@ class ParseInteger : public testing::TestWithParam<ParseCase> {};
 TEST_P(ParseInteger, AcceptsOnlyTheRunTimeLibraryForms)
 {
     EXPECT_EQ(parseInteger(GetParam().text), GetParam().value) << "text: " << GetParam().text;
+}
+
+// The field's bytes arrive split at every place, and a byte at a time: the
+// value is the same, and a field never lost on the way ends valid.
+TEST_P(ParseInteger, GivesTheSameValueInPieces)
+{
+    const std::string& text = GetParam().text;
+    for (std::size_t split = 0; split <= text.size(); ++split) {
+        race::IntegerScanner scanner;
+        scanner.append(std::string_view(text).substr(0, split));
+        const bool lostAtSplit = !scanner.canBeValid();
+        scanner.append(std::string_view(text).substr(split));
+        EXPECT_EQ(scanner.value(), GetParam().value) << "split at " << split;
+        if (lostAtSplit) {
+            EXPECT_EQ(GetParam().value, Fails) << "lost after " << split << " bytes";
+        }
+    }
+    race::IntegerScanner byByte;
+    for (char c : text)
+        byByte.append(std::string_view(&c, 1));
+    EXPECT_EQ(byByte.value(), GetParam().value);
+    if (GetParam().value) {
+        EXPECT_TRUE(byByte.canBeValid()) << "a valid field is never lost";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,6 +97,101 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"fullwidth_digit", "\xef\xbc\x91", Fails},
         ParseCase{"nul_after_digit", std::string("1\0", 2), Fails},
         ParseCase{"sign_after_digits", "1-", Fails}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whether further bytes can still make a field valid.
+struct StillValidCase {
+    const char* name;
+    std::string text;
+    bool canBeValid;
+};
+
+class StillValid : public testing::TestWithParam<StillValidCase> {};
+
+TEST_P(StillValid, IsLostOnlyWhenNoContinuationConverts)
+{
+    race::IntegerScanner scanner;
+    scanner.append(GetParam().text);
+    EXPECT_EQ(scanner.canBeValid(), GetParam().canBeValid) << "text: " << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StillValid,
+    testing::Values(
+        StillValidCase{"empty", "", true}, StillValidCase{"plus", "+", true},
+        StillValidCase{"minus", "-", true}, StillValidCase{"zero", "0", true},
+        StillValidCase{"zero_x", "0x", true}, StillValidCase{"minus_dollar", "-$", true},
+        StillValidCase{"x", "x", true}, StillValidCase{"max", "2147483647", true},
+        StillValidCase{"over_max", "2147483648", false}, StillValidCase{"min", "-2147483648", true},
+        StillValidCase{"under_min", "-2147483649", false},
+        StillValidCase{"many_leading_zeros", std::string(5000, '0'), true},
+        StillValidCase{"leading_zeros_then_max", std::string(5000, '0') + "2147483647", true},
+        StillValidCase{"eight_hex_digits", "$FFFFFFFF", true},
+        StillValidCase{"nine_hex_digits", "$000000000", false}, StillValidCase{"letter", "a", false},
+        StillValidCase{"two_signs", "+-", false}, StillValidCase{"blank_after_digit", "1 ", false},
+        StillValidCase{"sign_after_prefix", "$-", false}, StillValidCase{"zero_x_x", "0xx", false},
+        StillValidCase{"zero_zero_x", "00x", false}, StillValidCase{"nul", std::string(1, '\0'), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A field gathered in pieces keeps its first bytes only, yet converts and
+// reports as the whole field would.
+struct LongFieldCase {
+    const char* name;
+    std::string bytes;
+    std::optional<std::int32_t> value;
+    std::string message; // when it does not convert
+};
+
+class LongField : public testing::TestWithParam<LongFieldCase> {};
+
+TEST_P(LongField, ConvertsAndReportsAsTheWholeField)
+{
+    const LongFieldCase& c = GetParam();
+    for (std::size_t pieceSize : {std::size_t{1}, std::size_t{799}, std::size_t{65536}}) {
+        race::TrackField field;
+        for (std::size_t i = 0; i < c.bytes.size(); i += pieceSize)
+            field.append(std::string_view(c.bytes).substr(i, pieceSize));
+        EXPECT_EQ(field.cut(), c.bytes.size() > 800) << "pieces of " << pieceSize;
+        EXPECT_EQ(field.value(), c.value) << "pieces of " << pieceSize;
+        std::string message;
+        try {
+            EXPECT_EQ(field.integer(), c.value) << "pieces of " << pieceSize;
+        } catch (const race::CommandError& e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message, c.message) << "pieces of " << pieceSize;
+    }
+}
+
+const std::string Ellipsis = "\xe2\x80\xa6";
+const std::string Suffix = "' is not a valid integer value";
+
+std::string repeat(const std::string& piece, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongField,
+    testing::Values(
+        LongFieldCase{"leading_zeros_megabyte", std::string(1 << 20, '0') + "42", 42, ""},
+        LongFieldCase{"leading_zeros_min", "-" + std::string(1 << 20, '0') + "2147483648", Min, ""},
+        LongFieldCase{"digits_megabyte", std::string(1 << 20, '7'), Fails,
+                      "'" + std::string(200, '7') + Ellipsis + Suffix},
+        LongFieldCase{"zeros_then_letter", std::string(1 << 20, '0') + "a", Fails,
+                      "'" + std::string(200, '0') + Ellipsis + Suffix},
+        LongFieldCase{"nul_bytes", std::string(100000, '\0'), Fails,
+                      "'" + std::string(200, '\0') + Ellipsis + Suffix},
+        LongFieldCase{"four_byte_characters_800_bytes", repeat("\xf0\x9f\x98\x80", 200), Fails,
+                      "'" + repeat("\xf0\x9f\x98\x80", 200) + Suffix},
+        LongFieldCase{"four_byte_characters_801_bytes", repeat("\xf0\x9f\x98\x80", 200) + "1", Fails,
+                      "'" + repeat("\xf0\x9f\x98\x80", 200) + Ellipsis + Suffix},
+        LongFieldCase{"four_byte_character_after_199_latin1",
+                      std::string(199, '\xe9') + "\xf0\x9f\x98\x80" + std::string(1000, 'z'), Fails,
+                      "'" + repeat("\xc3\xa9", 199) + "\xf0\x9f\x98\x80" + Ellipsis + Suffix}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MessageCase {

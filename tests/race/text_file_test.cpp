@@ -92,12 +92,18 @@ std::vector<LineCase> lineCases()
     };
 }
 
-enum class Source { Memory, File };
+// In memory the bytes come all at once, or a byte or three at a time, as
+// reads of a file may hand them over.
+enum class Source { Memory, File, MemoryByOne, MemoryByThree };
 
 TextFile openSource(Source source, const std::string& bytes, const ScratchDir& dir)
 {
-    if (source == Source::Memory)
-        return TextFile::fromBytes(bytes);
+    switch (source) {
+    case Source::Memory: return TextFile::fromBytes(bytes);
+    case Source::MemoryByOne: return TextFile::fromBytes(bytes, 1);
+    case Source::MemoryByThree: return TextFile::fromBytes(bytes, 3);
+    case Source::File: break;
+    }
     return TextFile::open(dir.write("text", bytes));
 }
 
@@ -114,10 +120,39 @@ std::vector<std::string> readAll(TextFile& file)
     return lines;
 }
 
+// The lines read piece by piece; every piece is checked to be a part of a
+// line: not empty, no line end, CR or Ctrl-Z in it.
+std::vector<std::string> readAllInPieces(TextFile& file)
+{
+    std::vector<std::string> lines;
+    while (!file.atEnd()) {
+        std::string line;
+        std::string_view piece;
+        while (file.readLinePiece(piece)) {
+            EXPECT_FALSE(piece.empty());
+            EXPECT_EQ(piece.find_first_of(std::string_view("\n\r\x1a", 3)), std::string_view::npos);
+            line.append(piece);
+        }
+        lines.push_back(line);
+        if (lines.size() > 1000)
+            break;
+    }
+    return lines;
+}
+
 std::string sourceName(Source s)
 {
-    return s == Source::Memory ? "memory" : "file";
+    switch (s) {
+    case Source::Memory: return "memory";
+    case Source::MemoryByOne: return "memory_by_one";
+    case Source::MemoryByThree: return "memory_by_three";
+    case Source::File: break;
+    }
+    return "file";
 }
+
+const auto AllSources =
+    testing::Values(Source::Memory, Source::File, Source::MemoryByOne, Source::MemoryByThree);
 
 class LineInput : public testing::TestWithParam<std::tuple<LineCase, Source>> {};
 
@@ -134,12 +169,39 @@ TEST_P(LineInput, ReadsTheExpectedLines)
     EXPECT_TRUE(file.atEnd()) << "the end stays the end";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineInput,
-                         testing::Combine(testing::ValuesIn(lineCases()),
-                                          testing::Values(Source::Memory, Source::File)),
+TEST_P(LineInput, ReadsTheSameLinesInPieces)
+{
+    const auto& [c, source] = GetParam();
+    ScratchDir dir;
+    TextFile file = openSource(source, c.bytes, dir);
+    const std::vector<std::string> lines = readAllInPieces(file);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i] == c.lines[i]) << "line " << i << " differs (length " << lines[i].size()
+                                            << ", expected " << c.lines[i].size() << ")";
+    EXPECT_TRUE(file.atEnd()) << "the end stays the end";
+    std::string_view piece;
+    EXPECT_FALSE(file.readLinePiece(piece));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineInput, testing::Combine(testing::ValuesIn(lineCases()), AllSources),
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "_" + sourceName(std::get<1>(info.param));
                          });
+
+TEST(LinePieces, AFileIsReadNoFurtherThanThePieceNeeds)
+{
+    ScratchDir dir;
+    TextFile file = TextFile::open(dir.write("text", letters(3 * Buffer) + "\nb\n"));
+    std::string_view piece;
+    ASSERT_TRUE(file.readLinePiece(piece));
+    EXPECT_EQ(piece, letters(Buffer));
+    EXPECT_EQ(file.bytesConsumed(), Buffer);
+    // Left inside its line, the next call goes on there.
+    ASSERT_TRUE(file.readLinePiece(piece));
+    EXPECT_EQ(piece, letters(2 * Buffer).substr(Buffer));
+    EXPECT_EQ(file.bytesConsumed(), 2 * Buffer);
+}
 
 struct LengthCase {
     std::string name;
@@ -181,9 +243,7 @@ TEST_P(LineLength, RefusesOnlyLinesOverTheMaximum)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineLength,
-                         testing::Combine(testing::ValuesIn(lengthCases()),
-                                          testing::Values(Source::Memory, Source::File)),
+INSTANTIATE_TEST_SUITE_P(Table, LineLength, testing::Combine(testing::ValuesIn(lengthCases()), AllSources),
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "_" + sourceName(std::get<1>(info.param));
                          });
@@ -249,6 +309,22 @@ TEST(TextFileMove, AMovedTextKeepsItsPlace)
     ASSERT_TRUE(first.readLine(line));
     TextFile second = std::move(first);
     ASSERT_FALSE(second.atEnd());
+    ASSERT_TRUE(second.readLine(line));
+    EXPECT_EQ(line, "cd");
+    EXPECT_TRUE(second.atEnd());
+}
+
+TEST(TextFileMove, AMovedTextReadByteByByteKeepsItsPlace)
+{
+    TextFile first = TextFile::fromBytes("ab\ncd\n", 1);
+    std::string_view piece;
+    ASSERT_TRUE(first.readLinePiece(piece));
+    EXPECT_EQ(piece, "a");
+    TextFile second = std::move(first);
+    ASSERT_TRUE(second.readLinePiece(piece));
+    EXPECT_EQ(piece, "b");
+    EXPECT_FALSE(second.readLinePiece(piece));
+    std::string line;
     ASSERT_TRUE(second.readLine(line));
     EXPECT_EQ(line, "cd");
     EXPECT_TRUE(second.atEnd());

@@ -14,8 +14,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace race;
@@ -98,12 +101,28 @@ struct LineCase {
     std::string error;
 };
 
-class TrackLines : public testing::TestWithParam<LineCase> {};
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The track's bytes all at once, or a few at a time as reads of a file may
+// hand them over: a piece may end anywhere, inside a field or between.
+constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
+const auto ReadSizes = testing::Values(Whole, std::size_t{1}, std::size_t{3}, std::size_t{64 * 1024});
+
+std::string readSizeName(std::size_t size)
+{
+    return size == Whole ? "whole" : "by_" + std::to_string(size);
+}
+
+class TrackLines : public testing::TestWithParam<std::tuple<LineCase, std::size_t>> {};
 
 TEST_P(TrackLines, ListOrFailAsParsed)
 {
-    const LineCase& c = GetParam();
+    const auto& [c, readSize] = GetParam();
     Replay r;
+    r.files.setReadSize(readSize);
     EXPECT_EQ(r.run(c.track), c.error);
     EXPECT_EQ(r.moves.lines, c.listed);
     // One position entry per listed line, none for a failing line.
@@ -121,9 +140,12 @@ std::string invalid(const std::string& field)
     return "'" + field + "' is not a valid integer value";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TrackLines,
-    testing::Values(
+std::vector<LineCase> lineCases()
+{
+    const std::string zeros(100000, '0');
+    const std::string sevens(100000, '7');
+    const std::string cut = std::string(200, '7') + "\xe2\x80\xa6";
+    return {
         LineCase{"comma_space", "1, 2\n", {"1 , 22"}, NoError},
         LineCase{"space_only", "1 2\n", {"1 , 22"}, NoError},
         LineCase{"comma_only", "1,2\n", {}, invalid("")},
@@ -160,8 +182,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "1, 1\n\x1a"
                  "x, 1\n",
                  {"1 , 23"},
-                 NoError}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 NoError},
+        // Lines far longer than a read: decided on the way, or read to their end.
+        LineCase{"long_first_field_cut", sevens + ", 1\n1, 1\n", {}, invalid(cut)},
+        LineCase{"long_second_field_cut", "1, " + sevens + "\n1, 1\n", {}, invalid(cut)},
+        LineCase{"bad_first_field_before_long_rest", "a, " + sevens + "\n", {}, invalid("a")},
+        LineCase{"prefix_alone_before_long_rest", "0x " + zeros + "\n", {}, invalid("0x")},
+        LineCase{"long_dropped_run", "1," + std::string(100000, '\0') + " 2\n", {"1 , 22"}, NoError},
+        LineCase{"long_leading_zeros_in_both", zeros + "1 " + zeros + "2\n", {"1 , 22"}, NoError},
+        LineCase{"long_second_field_in_parts", "1, " + zeros + "," + sevens + " 5\n", {"1 , 19"}, NoError},
+        LineCase{"long_valid_lines_then_bad",
+                 zeros + "1, 0\n" + zeros + "1, 0\nq\n",
+                 {"1 , 24", "3 , 24"},
+                 invalid("q")},
+        LineCase{"long_zeros_then_bad_byte",
+                 "1, " + zeros + "\t\n",
+                 {},
+                 invalid(std::string(200, '0') + "\xe2\x80\xa6")}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TrackLines, testing::Combine(testing::ValuesIn(lineCases()), ReadSizes),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    readSizeName(std::get<1>(info.param));
+                         });
+
+TEST(TrackReplay, TheLineBufferKeepsALongLinesFirstBytes)
+{
+    Replay r;
+    const std::string line = "1," + std::string(100000, '-') + " 2";
+    EXPECT_EQ(r.run("3, 4\n" + line + "\n"), NoError);
+    EXPECT_EQ(r.lineBuffer.text(), line.substr(0, LineBuffer::Capacity));
+    EXPECT_EQ(r.run("3, 4\n"), NoError);
+    EXPECT_EQ(r.lineBuffer.text(), "3, 4");
+}
 
 // ---- painting -----------------------------------------------------------
 
@@ -350,6 +404,25 @@ TEST(TrackReplay, ExtremePositionsPaintQuickly)
     EXPECT_EQ(r.run(repeatLine("2147483647, -2147483648", 99)), NoError);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(r.moves.lines.size(), 99u);
+}
+
+// Short runs by the million, read as one piece: each must cost about its own
+// bytes. A search for the next separator or line end that went on to the
+// end of what has been read would take minutes here.
+TEST(TrackReplay, ShortRunsCostTheirBytes)
+{
+    std::string parts = "1, ";
+    for (int i = 0; i < (1 << 20); ++i)
+        parts += "0 ";
+    parts += "1\n";
+    const std::string crs = "1, 0" + std::string(std::size_t{2} << 20, '\r') + "\n";
+    for (const auto& [track, listed] : {std::pair{parts, "1 , 23"}, std::pair{crs, "1 , 24"}}) {
+        Replay r;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(r.run(track), NoError);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(r.moves.lines, std::vector<std::string>{listed});
+    }
 }
 
 // ---- track length ----------------------------------------------------------------

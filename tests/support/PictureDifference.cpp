@@ -15,6 +15,8 @@ std::string rgbText(race::Color c)
 std::string pictureDifference(const std::vector<race::Color>& actual,
                               const std::vector<race::Color>& expected, int width)
 {
+    if (actual == expected)
+        return "";
     if (actual.size() != expected.size())
         return std::to_string(actual.size()) + " pixels for " + std::to_string(expected.size());
     std::size_t differing = 0;

@@ -52,6 +52,39 @@ std::string ScratchDir::writeRepeated(std::string_view name, std::string_view pr
     return target;
 }
 
+std::string ScratchDir::writeRuns(std::string_view name, const std::vector<Run>& runs) const
+{
+    const std::string target = file(name);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return "";
+    constexpr std::size_t Chunk = std::size_t{1} << 20;
+    std::string filled;
+    bool ok = true;
+    std::uint64_t offset = 0;
+    const auto put = [&](const char* bytes, std::size_t n) {
+        ok = ok && ::pwrite(fd, bytes, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
+        offset += n;
+    };
+    for (const Run& run : runs) {
+        if (!run.text.empty()) {
+            put(run.text.data(), run.text.size());
+        } else if (run.byte == '\0') {
+            offset += run.count;
+        } else {
+            filled.assign(Chunk, run.byte);
+            for (std::uint64_t left = run.count; left > 0 && ok;) {
+                const std::size_t n = left < Chunk ? static_cast<std::size_t>(left) : Chunk;
+                put(filled.data(), n);
+                left -= n;
+            }
+        }
+    }
+    ok = ::ftruncate(fd, static_cast<off_t>(offset)) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    return ok ? target : "";
+}
+
 std::string ScratchDir::sparse(std::string_view name, std::uint64_t size) const
 {
     const std::string target = file(name);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fresh directory under the system's temporary folder, removed with all
 // its content when the object goes.
@@ -26,6 +27,18 @@ public:
     // Makes a file of size bytes with no data written (a hole where the file
     // system allows); returns its path, or "" where the file system refuses.
     std::string sparse(std::string_view name, std::uint64_t size) const;
+
+    // A stretch of a file for writeRuns: text as it stands, or count copies
+    // of byte.
+    struct Run {
+        std::string text;
+        char byte = '\0';
+        std::uint64_t count = 0;
+    };
+    // Writes the runs one after the other as the file name; runs of NUL bytes
+    // are left as holes, so that a big file costs neither disk nor time.
+    // Returns its path, or "" where the file system refuses.
+    std::string writeRuns(std::string_view name, const std::vector<Run>& runs) const;
 
 private:
     std::string path_;

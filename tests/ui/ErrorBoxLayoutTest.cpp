@@ -5,11 +5,14 @@
 #include "ModalDriver.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -139,6 +142,46 @@ private slots:
         const int all = ink(oneLine(seen.text, font, foreground, background));
         QVERIFY2(all > 0 && qAbs(shown - all) * 50 <= all,
                  qPrintable(QString("%1 dark pixels shown of %2").arg(shown).arg(all)));
+    }
+
+    // The box closes by Enter, by Space on its focused OK button and by
+    // Escape; Ctrl+C copies its text and leaves it open.
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void keys()
+    {
+        QFETCH(int, key);
+        QWidget parent;
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QGuiApplication::clipboard()->clear();
+        bool closed = false;
+        QString copied;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            if (!QTest::qWaitForWindowActive(box))
+                qWarning("the error box did not become active");
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+            QVERIFY(box->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            closed = QTest::qWaitFor([box] { return !box->isVisible(); }, 2000);
+            if (!closed)
+                box->reject();
+        });
+        ui::ErrorBox::show(&parent, "File not found");
+        QVERIFY(closed);
+        QCOMPARE(copied, QString("File not found."));
     }
 };
 

@@ -58,18 +58,20 @@ private:
     QImage boardArea() const { return form->grab(BoardArea).toImage().convertToFormat(QImage::Format_RGB32); }
 
     // Clicks button with the given steps answering its modal dialogs; fails
-    // the test when a step is left over or an unexpected dialog appears.
+    // the test when a step is left over, an unexpected dialog appears or a
+    // popup is left on screen afterwards.
     bool click(QPushButton* button, std::vector<ModalDriver::Step> stepList, ModalDriver** keep = nullptr)
     {
         const int expected = static_cast<int>(stepList.size());
         auto driver = std::make_unique<ModalDriver>(std::move(stepList));
-        closeCompleterPopups();
         QTest::mouseClick(button, Qt::LeftButton);
         driver->stop();
-        const bool ok = driver->stepsRun() == expected && driver->unexpected().isEmpty();
+        QCoreApplication::processEvents();
+        QWidget* popup = popupOnScreen();
+        const bool ok = driver->stepsRun() == expected && driver->unexpected().isEmpty() && popup == nullptr;
         if (!ok)
             qWarning() << "steps run" << driver->stepsRun() << "of" << expected << "unexpected"
-                       << driver->unexpected();
+                       << driver->unexpected() << "popup left" << popup;
         if (keep)
             *keep = driver.release();
         return ok;
@@ -317,15 +319,22 @@ private slots:
     {
         const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
         QVERIFY(loadMapThroughDialog(map));
-        QString selected, typed, directory;
+        QString selected, typed, highlighted, directory;
+        bool focused = false;
         QVERIFY(click(form->loadTrackButton, {steps::inspectFileDialog([&](QDialog* modal) {
                           auto* dialog = qobject_cast<QFileDialog*>(modal);
                           selected = dialog->selectedFiles().value(0);
-                          typed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+                          auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                          typed = edit->text();
+                          // Focused and selected, so that typing replaces the name.
+                          focused = QTest::qWaitFor([edit] { return edit->hasFocus(); }, 3000);
+                          highlighted = edit->selectedText();
                           directory = dialog->directory().absolutePath();
                       })}));
         QCOMPARE(selected, map);
         QCOMPARE(typed, QString("24x30.map"));
+        QVERIFY(focused);
+        QCOMPARE(highlighted, QString("24x30.map"));
         QCOMPARE(directory, QDir(dir->path()).absolutePath());
         QCOMPARE(form->moveList->count(), 0);
     }

@@ -28,9 +28,6 @@ ModalDriver::ModalDriver(std::vector<Step> steps) : steps_(std::move(steps))
 
 void ModalDriver::poll()
 {
-    // The file dialog's completer may pop up late, even behind a later
-    // dialog; a user would dismiss it, and so does the driver.
-    closeCompleterPopups();
     auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!modal || !modal->isVisible())
         return;
@@ -61,10 +58,14 @@ void ModalDriver::poll()
     steps_[next_++](modal);
 }
 
-void closeCompleterPopups()
+QWidget* popupOnScreen()
 {
-    while (auto* popup = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget()))
-        popup->hide();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowType() == Qt::Popup)
+            return top;
+    return nullptr;
 }
 
 namespace steps {
@@ -87,16 +88,10 @@ ModalDriver::Step typeFileName(const QString& path, bool accepted)
         if (accepted) {
             QTRY_COMPARE_WITH_TIMEOUT(dialog->selectedFiles(), QStringList{path}, 3000);
         }
-        // The completer may pop up late and take the Return key; dismiss it
-        // and press Return again, as a user would.
-        for (int attempt = 0; attempt < 3 && dialog->isVisible(); ++attempt) {
-            closeCompleterPopups();
-            QTest::keyClick(edit, Qt::Key_Return);
-            if (!accepted)
-                break;
-        }
+        // Return goes to the field also while the completer's popup is up.
+        QTest::keyClick(edit, Qt::Key_Return);
         if (accepted) {
-            QVERIFY2(!dialog->isVisible(), "the dialog took the typed name");
+            QTRY_VERIFY2(!dialog->isVisible(), "the dialog took the typed name");
         }
     };
 }

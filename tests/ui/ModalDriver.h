@@ -12,6 +12,7 @@
 #include <vector>
 
 class QDialog;
+class QWidget;
 
 // Answers, in order, the modal dialogs that appear while a test clicks a
 // button: each step gets the next modal dialog that shows up and must close
@@ -60,8 +61,10 @@ struct ErrorBoxSeen {
     int maximumWidth = 0; // ErrorBox::maximumWidth of the box's screen
 };
 
-// Hides the file dialog's completer popups, which hold the mouse.
-void closeCompleterPopups();
+// A popup window on screen (such as a completer's list), or null. Nothing
+// closes one for the tests: a popup that outlives its dialog would take the
+// next click.
+QWidget* popupOnScreen();
 
 // Steps for the usual dialogs.
 namespace steps {
