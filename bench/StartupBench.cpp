@@ -8,11 +8,13 @@
 // receives by selecting SubstructureNotify on the root window (the window is
 // told apart by its _NET_WM_PID). The child is then left 300 ms to paint,
 // asked to close through WM_DELETE_WINDOW, and its peak memory taken from
-// wait4's rusage.
+// wait4's rusage, with its CPU time.
 //
 // Window latencies: window_bench (bench/WindowBench.cpp) runs the real
 // window K times under the same Xvfb and prints its measurements, one
 // "name milliseconds" line each; they are gathered here.
+//
+// Both run with a private session bus, as on a desktop, and a private HOME.
 //
 // Usage: startup_bench --program PATH --bare PATH --window-bench PATH
 //                      [--starts N] [--window-runs K]
@@ -124,6 +126,7 @@ Child spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 struct Ended {
     int status = 0;
     long maxRssKiB = 0;
+    double cpuMs = 0; // user + system time of the whole run
     bool killed = false;
 };
 
@@ -141,33 +144,39 @@ Ended reap(Child& child, std::chrono::milliseconds timeout)
     }
     close(child.pidfd);
     ended.maxRssKiB = usage.ru_maxrss;
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    ended.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     return ended;
 }
 
-// A private Xvfb on a display number it picks itself (-displayfd).
-struct Xvfb {
+// A private server that reports where it listens on a file descriptor: the
+// "{fd}" in argv is replaced by one, and the first line written to it kept.
+// Xvfb -displayfd reports its display number, dbus-daemon --print-address
+// its bus address.
+struct Server {
     Child child;
-    std::string display;
+    std::string reported;
 
-    explicit Xvfb(const std::vector<std::string>& env)
+    Server(std::vector<std::string> argv, const std::vector<std::string>& env)
     {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             fail("pipe");
-        child = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                       "-nolisten", "tcp", "-noreset"},
-                      env, -1, fds[1], nullptr, true);
+        for (auto& a : argv) {
+            const std::size_t at = a.find("{fd}");
+            if (at != std::string::npos)
+                a.replace(at, 4, std::to_string(fds[1]));
+        }
+        child = spawn(argv, env, -1, fds[1], nullptr, true);
         close(fds[1]);
-        std::string number;
         char c;
         while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
+            reported += c;
         close(fds[0]);
-        if (number.empty())
-            fail("Xvfb did not report its display");
-        display = ":" + number;
+        if (reported.empty())
+            fail(argv[0] + " did not report where it listens");
     }
-    ~Xvfb()
+    ~Server()
     {
         kill(child.pid, SIGTERM);
         reap(child, std::chrono::milliseconds(5000));
@@ -271,6 +280,7 @@ struct Watcher {
 struct Start {
     double ms;
     double peakMiB;
+    double cpuMs;
 };
 
 Start startOnce(Watcher& watcher, const std::string& path, const std::vector<std::string>& env)
@@ -293,7 +303,7 @@ Start startOnce(Watcher& watcher, const std::string& path, const std::vector<std
     watcher.drain();
     if (ended.killed || !WIFEXITED(ended.status) || WEXITSTATUS(ended.status) != 0)
         fail(path + " did not end by itself with status 0 when asked to close");
-    return {milliseconds(mapped - started), static_cast<double>(ended.maxRssKiB) / 1024.0};
+    return {milliseconds(mapped - started), static_cast<double>(ended.maxRssKiB) / 1024.0, ended.cpuMs};
 }
 
 std::string argument(int argc, char** argv, const std::string& name, const char* fallback = nullptr)
@@ -346,19 +356,28 @@ int main(int argc, char** argv)
                 fail("mkdir");
 
         const std::vector<std::string> serverEnv = childEnvironment("", root);
-        Xvfb xvfb(serverEnv);
-        const std::vector<std::string> env = childEnvironment(xvfb.display, root);
-        Watcher watcher(xvfb.display);
+        const Server xvfb({"/usr/bin/Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x1024x24", "-nolisten",
+                           "tcp", "-noreset"},
+                          serverEnv);
+        const std::string display = ":" + xvfb.reported;
+        // A desktop session has a session bus, which Qt's accessibility
+        // bridge asks whether an accessibility bus is there (none is).
+        const Server bus({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address={fd}"},
+                         serverEnv);
+        std::vector<std::string> env = childEnvironment(display, root);
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.reported);
+        Watcher watcher(display);
 
         const char* lang = std::getenv("LANG");
-        std::printf("Private Xvfb %s, LANG=%s; %d starts of each, alternating, after one unmeasured start "
+        std::printf("Private Xvfb %s and session bus, LANG=%s; %d starts of each, alternating, after one "
+                    "unmeasured start "
                     "of each.\n",
-                    xvfb.display.c_str(), lang ? lang : "(unset)", starts);
+                    display.c_str(), lang ? lang : "(unset)", starts);
         std::fflush(stdout);
 
         startOnce(watcher, program, env);
         startOnce(watcher, bare, env);
-        std::vector<double> programMs, bareMs, programMiB, bareMiB;
+        std::vector<double> programMs, bareMs, programMiB, bareMiB, programCpu, bareCpu;
         for (int i = 0; i < starts; ++i) {
             const bool programFirst = i % 2 == 0;
             for (int k = 0; k < 2; ++k) {
@@ -366,6 +385,7 @@ int main(int argc, char** argv)
                 const Start s = startOnce(watcher, isProgram ? program : bare, env);
                 (isProgram ? programMs : bareMs).push_back(s.ms);
                 (isProgram ? programMiB : bareMiB).push_back(s.peakMiB);
+                (isProgram ? programCpu : bareCpu).push_back(s.cpuMs);
             }
         }
 
@@ -377,6 +397,8 @@ int main(int argc, char** argv)
         std::printf("| exec to MapNotify | %.1f ms | %.1f ms | %.2f x | <= 1.10 x |\n", pMs, bMs, pMs / bMs);
         std::printf("| peak memory (ru_maxrss) | %.1f MiB | %.1f MiB | %+.1f MiB | <= +5 MiB |\n", pMiB, bMiB,
                     pMiB - bMiB);
+        std::printf("| CPU time of the whole run (user + system) | %.1f ms | %.1f ms | %.2f x | - |\n",
+                    median(programCpu), median(bareCpu), median(programCpu) / median(bareCpu));
         std::printf("(ranges: program %.1f-%.1f ms, bare %.1f-%.1f ms)\n",
                     *std::min_element(programMs.begin(), programMs.end()),
                     *std::max_element(programMs.begin(), programMs.end()),
