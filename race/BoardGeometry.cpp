@@ -30,7 +30,8 @@ void paintSpan(Board& board, const Span& span)
     board.drawLines(span.left, span.right, span.top, span.lastRow);
 }
 
-void paintMapRow(Board& board, const MapRowStrips& strips, const Color* colours, std::vector<Color>& line)
+void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* cells, const Color* colourOf,
+                 std::vector<Color>& line)
 {
     const std::int32_t w = strips.boardWidth;
     const std::int32_t length = strips.length;
@@ -41,7 +42,7 @@ void paintMapRow(Board& board, const MapRowStrips& strips, const Color* colours,
     const std::int64_t limit = std::int64_t{1} << 32;
     if (w < 0 || std::int64_t{length - 1} * w * length >= limit) {
         for (std::int32_t i = 0; i < length; ++i) {
-            board.setPenColor(colours[i]);
+            board.setPenColor(colourOf[cells[i]]);
             paintSpan(board, mapCellStrip(strips, i));
         }
         return;
@@ -58,13 +59,14 @@ void paintMapRow(Board& board, const MapRowStrips& strips, const Color* colours,
         const std::uint64_t n = static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(w);
         left = static_cast<std::int32_t>((n * m) >> 32);
         Color* const strip = line.data() + left;
+        const Color colour = colourOf[cells[i]];
         for (std::int32_t k = 0; k < width; ++k)
-            strip[k] = colours[i];
+            strip[k] = colour;
     }
     const std::int64_t right = std::int64_t{left} + width;
     board.drawRows(0, strips.top, strips.lastRow, line.data(),
                    static_cast<std::int32_t>(std::min<std::int64_t>(right, w)));
-    board.setPenColor(colours[length - 1]);
+    board.setPenColor(colourOf[cells[length - 1]]);
     if (strips.lastRow >= 0)
         board.moveTo(static_cast<std::int32_t>(right), add32(strips.top, strips.lastRow));
 }

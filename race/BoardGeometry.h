@@ -67,15 +67,17 @@ inline Span mapCellStrip(const MapRowStrips& strips, std::int32_t column)
     return {left, add32(left, strips.width), strips.top, strips.lastRow};
 }
 
-// Paints the strips of a map row, cell i in colours[i] (length entries), in
-// reading order: the picture and the pen that setPenColor(colours[i]) and
+// Paints the strips of a map row of length cells, cell i in the colour
+// colourOf[cells[i]] (colourOf has 256 entries, one per byte), in reading
+// order: the picture and the pen that setPenColor(colourOf[cells[i]]) and
 // paintSpan(mapCellStrip(strips, i)) for every cell in turn leave. All cells
 // of a row cover the same pixel rows, so on any real board (W >= 0 and
 // (L - 1) * W * L < 2^32) the row is worked out once as one line of pixels,
 // each left edge by a multiplication instead of a division, and that line is
 // copied over the strip's height. line is scratch space for that pixel line,
 // kept by the caller from row to row.
-void paintMapRow(Board& board, const MapRowStrips& strips, const Color* colours, std::vector<Color>& line);
+void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* cells, const Color* colourOf,
+                 std::vector<Color>& line);
 
 // The car square for position (x, y) on a map of `rows` lines whose last line
 // holds `cols` cells. rows == 0 or cols == 0 throws CommandError

@@ -269,21 +269,24 @@ struct MapRowCase {
 
 class PaintMapRow : public testing::TestWithParam<MapRowCase> {};
 
-// Every cell of the row, in a colour of its own where the colours repeat
-// often enough to show which cell painted a pixel last.
+// Every byte has a colour of its own, and the row's cells run through the
+// bytes, so that a pixel shows which cell painted it last.
 TEST_P(PaintMapRow, PaintsAndLeavesThePenLikeTheStripsCellByCell)
 {
     const MapRowCase& c = GetParam();
-    std::vector<Color> colours;
+    std::vector<Color> colourOf;
+    for (int b = 0; b < 256; ++b)
+        colourOf.push_back(rgb(static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(255 - b), 200));
+    std::vector<unsigned char> cells;
     for (std::int32_t i = 0; i < c.length; ++i)
-        colours.push_back(rgb(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i), 200));
+        cells.push_back(static_cast<unsigned char>(i * 37 + 11));
     const MapRowStrips strips = mapRowStrips(c.w, c.h, c.rows, c.row, c.length);
     Board actual = patterned(c.w, c.h);
     Board expected = patterned(c.w, c.h);
     std::vector<Color> line(3, Grey); // scratch left from an earlier row
-    paintMapRow(actual, strips, colours.data(), line);
+    paintMapRow(actual, strips, cells.data(), colourOf.data(), line);
     for (std::int32_t i = 0; i < c.length; ++i) {
-        expected.setPenColor(colours[static_cast<std::size_t>(i)]);
+        expected.setPenColor(colourOf[cells[static_cast<std::size_t>(i)]]);
         paintSpan(expected, mapCellStrip(strips, i));
     }
     EXPECT_TRUE(samePicture(actual, expected.pixels())) << "picture";

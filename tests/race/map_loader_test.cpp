@@ -546,6 +546,48 @@ TEST(MapLoading, FailingSecondOpenLeavesTheNewRows)
     EXPECT_TRUE(samePicture(l.board, rectangles({})));
 }
 
+struct GrownCase {
+    const char* name;
+    int rowsBeforeRefusal; // lines the paint pass takes before the one it refuses
+};
+
+class GrownFile : public testing::TestWithParam<GrownCase> {};
+
+// The file grows between the two passes: the paint pass refuses the first
+// line beyond the limits, after recording the lines before it.
+TEST_P(GrownFile, RefusalInThePaintPassKeepsTheRowsReadBeforeIt)
+{
+    const int n = GetParam().rowsBeforeRefusal;
+    std::vector<std::string> lines;
+    for (int r = 0; r < n; ++r) // a wall, a start, a wall at a column of its own per row
+        lines.push_back("X.S" + std::string(static_cast<std::size_t>(r % 7), '.') + "X");
+    std::string grown = joinLines(lines, "\n");
+    grown += n < 256 ? std::string(257, '.') + "\n" : "X\n"; // too long a line, or a 257th line
+    int opens = 0;
+    const FileOpener twoFiles = [&](const std::string&) {
+        return TextFile::fromBytes(++opens == 1 ? std::string("X\nX\n") : grown);
+    };
+    auto state = std::make_unique<RaceState>();
+    Board board;
+    LineBuffer lineBuffer;
+    EXPECT_EQ(commandMessage([&] { loadMap(*state, board, lineBuffer, "map.txt", twoFiles); }), TooLarge);
+    EXPECT_EQ(state->Rows, 2);
+    EXPECT_EQ(state->StartX, 2);
+    EXPECT_EQ(state->StartY, n - 1);
+    EXPECT_EQ(state->Cols, static_cast<std::int32_t>(lines.back().size()));
+    for (int r = 0; r < 256; ++r)
+        for (int c = 0; c < 256; ++c) {
+            const bool wall = r < n && c < static_cast<int>(lines[r].size()) && lines[r][c] == 'X';
+            ASSERT_EQ(state->Map[c][r], wall ? 1 : 0) << "cell " << c << "," << r;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GrownFile,
+                         testing::Values(GrownCase{"after_one_row", 1}, GrownCase{"after_15_rows", 15},
+                                         GrownCase{"after_16_rows", 16}, GrownCase{"after_20_rows", 20},
+                                         GrownCase{"after_256_rows", 256}),
+                         CaseName());
+
 TEST(MapLoading, MissingRealFileReportsFileNotFound)
 {
     ScratchDir dir;
