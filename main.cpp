@@ -1,4 +1,5 @@
 #include "ApplicationIdentity.h"
+#include "FontConfigWarmUp.h"
 #include "MainWindow.h"
 #include "NoSettings.h"
 #include "QtTranslations.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The font configuration loads meanwhile; the window's first text needs it.
+    ui::FontConfigWarmUp fontConfig;
     // The program takes nothing from its command line: Qt gets the program's
     // name alone, so none of its options (-geometry, -platform, -style, ...)
     // is taken. Its environment settings (QT_QPA_PLATFORM, ...) still apply.
@@ -20,6 +23,7 @@ int main(int argc, char* argv[])
     ui::disableSettingsFiles();
     // The file dialog speaks the user's language where Qt has it.
     ui::installQtTranslations(application);
+    fontConfig.wait();
     ui::MainWindow window;
     window.show();
     // The new window takes the keyboard, also where no window manager hands
