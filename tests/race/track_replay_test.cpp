@@ -28,6 +28,7 @@ using namespace race;
 
 namespace {
 
+// Written here rather than taken from Color.h, so that the test checks clYellow.
 const Color White = rgb(255, 255, 255);
 const Color Yellow = rgb(255, 255, 0);
 const std::string NoError = "(no error)"; // what commandMessage() returns when nothing fails
