@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         race::loadMap(*state, board, lineBuffer, "map.txt", openFile);
     } catch (const race::CommandError& e) {
-        error = e.what();
+        error = e.message();
     }
 
     const auto lines = fuzzref::referenceLines(bytes);

@@ -162,7 +162,7 @@ Loaded loadMap(const std::string& map)
     try {
         race::loadMap(*loaded.state, loaded.board, loaded.lineBuffer, "map.txt", openFile);
     } catch (const race::CommandError& e) {
-        FUZZ_CHECK(std::string(e.what()) == race::MapTooLargeMessage);
+        FUZZ_CHECK(e.message() == race::MapTooLargeMessage);
         loaded.mapLoaded = false;
     }
     return loaded;
@@ -175,7 +175,7 @@ race::Board checkReplay(const Loaded& loaded, const std::string& track, std::siz
     auto state = std::make_unique<race::RaceState>(*loaded.state);
     race::Board board = loaded.board;
     race::LineBuffer lineBuffer = loaded.lineBuffer;
-    fuzzref::VectorMoveList moves;
+    VectorMoveList moves;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "track.txt");
         return race::TextFile::fromBytes(track, readSize);

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc - 1; ++i)
             race::replayTrack(*state, board, lineBuffer, moves, argv[i]);
     } catch (const race::CommandError& error) {
-        std::cerr << error.what() << '\n';
+        std::cerr << error.message() << '\n';
         status = 3;
     }
     if (!board.hasBitmap() || !writeRaw(board, outPath)) {

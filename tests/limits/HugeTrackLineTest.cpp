@@ -5,7 +5,7 @@
 // program holds only these tests, so that the peaks are their own.
 #include "Board.h"
 #include "CaseName.h"
-#include "CommandError.h"
+#include "CommandMessage.h"
 #include "LineBuffer.h"
 #include "MapLoader.h"
 #include "ProcessMeter.h"
@@ -114,19 +114,15 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     const auto readBefore = ProcessMeter::bytesRead();
     ASSERT_TRUE(restBefore && readBefore);
     const auto started = std::chrono::steady_clock::now();
-    std::string message;
-    try {
-        race::replayTrack(*state, board, lineBuffer, moves, track);
-    } catch (const race::CommandError& error) {
-        message = error.message();
-    }
+    const std::string message =
+        commandMessage([&] { race::replayTrack(*state, board, lineBuffer, moves, track); });
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const auto peak = ProcessMeter::peakResidentKiB();
     const auto readAfter = ProcessMeter::bytesRead();
     const auto restAfter = ProcessMeter::residentKiB();
     ASSERT_TRUE(peak && readAfter && restAfter);
 
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(message, c.message.empty() ? "(no error)" : c.message);
     EXPECT_EQ(moves.lines, c.listed);
     const std::uint64_t peakGrowthKiB = *peak > *restBefore ? *peak - *restBefore : 0;
     const std::uint64_t read = *readAfter - *readBefore;

@@ -1,5 +1,6 @@
 // A field's bytes as message text: UTF-8 where valid, Latin-1 byte by byte
 // elsewhere, cut after 200 characters.
+#include "CaseName.h"
 #include "FieldText.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                               std::string(199, 'a') + "\xf0\x9f\x98\x80" + std::string(900, 'b'),
                               std::string(199, 'a') + "\xf0\x9f\x98\x80" + Ellipsis},
                     FieldCase{"megabyte_cut", std::string(1 << 20, 'q'), std::string(200, 'q') + Ellipsis}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

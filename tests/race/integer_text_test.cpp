@@ -1,5 +1,6 @@
 // Conversion of track fields to integers and of integers to decimal text.
-#include "CommandError.h"
+#include "CaseName.h"
+#include "CommandMessage.h"
 #include "IntegerScanner.h"
 #include "IntegerText.h"
 #include "TrackField.h"
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"fullwidth_digit", "\xef\xbc\x91", Fails},
         ParseCase{"nul_after_digit", std::string("1\0", 2), Fails},
         ParseCase{"sign_after_digits", "1-", Fails}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Whether further bytes can still make a field valid.
 struct StillValidCase {
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         StillValidCase{"two_signs", "+-", false}, StillValidCase{"blank_after_digit", "1 ", false},
         StillValidCase{"sign_after_prefix", "$-", false}, StillValidCase{"zero_x_x", "0xx", false},
         StillValidCase{"zero_zero_x", "00x", false}, StillValidCase{"nul", std::string(1, '\0'), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A field gathered in pieces keeps its first bytes only, yet converts and
 // reports as the whole field would.
@@ -153,13 +154,9 @@ TEST_P(LongField, ConvertsAndReportsAsTheWholeField)
             field.append(std::string_view(c.bytes).substr(i, pieceSize));
         EXPECT_EQ(field.cut(), c.bytes.size() > 800) << "pieces of " << pieceSize;
         EXPECT_EQ(field.value(), c.value) << "pieces of " << pieceSize;
-        std::string message;
-        try {
-            EXPECT_EQ(field.integer(), c.value) << "pieces of " << pieceSize;
-        } catch (const race::CommandError& e) {
-            message = e.message();
-        }
-        EXPECT_EQ(message, c.message) << "pieces of " << pieceSize;
+        const std::string message =
+            commandMessage([&] { EXPECT_EQ(field.integer(), c.value) << "pieces of " << pieceSize; });
+        EXPECT_EQ(message, c.message.empty() ? "(no error)" : c.message) << "pieces of " << pieceSize;
     }
 }
 
@@ -192,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongFieldCase{"four_byte_character_after_199_latin1",
                       std::string(199, '\xe9') + "\xf0\x9f\x98\x80" + std::string(1000, 'z'), Fails,
                       "'" + repeat("\xc3\xa9", 199) + "\xf0\x9f\x98\x80" + Ellipsis + Suffix}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct MessageCase {
     const char* name;
@@ -204,12 +201,7 @@ class ConversionMessage : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(ConversionMessage, QuotesTheField)
 {
-    try {
-        textToInteger(GetParam().text);
-        FAIL() << "converted";
-    } catch (const race::CommandError& e) {
-        EXPECT_EQ(std::string(e.what()), GetParam().message);
-    }
+    EXPECT_EQ(commandMessage([&] { textToInteger(GetParam().text); }), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{"utf8_kept", "\xc5\x99", "'\xc5\x99' is not a valid integer value"},
                     MessageCase{"long_field_cut", std::string(1 << 20, '7') + "x",
                                 "'" + std::string(200, '7') + "\xe2\x80\xa6' is not a valid integer value"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TextToInteger, ReturnsTheValueOfAValidField)
 {
@@ -249,6 +241,6 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerToText,
                                          DecimalCase{"hundred", 100, "100"},
                                          DecimalCase{"max", Max, "2147483647"},
                                          DecimalCase{"min", Min, "-2147483648"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 } // namespace

@@ -28,7 +28,8 @@ namespace {
 
 const std::string TooLarge = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
 
-// The board's colours, as red, green, blue.
+// The board's colours as red, green, blue, written here rather than taken from
+// Color.h's cl constants, so that the test checks those.
 const Color Black = rgb(0, 0, 0);
 const Color White = rgb(255, 255, 255);
 const Color Aqua = rgb(0, 255, 255);

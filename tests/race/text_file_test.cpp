@@ -1,6 +1,7 @@
 // Line input of map and track files: the same bytes read from memory and
 // from a real file (which goes through a 64 KiB read buffer) give the same
 // lines; opening failures carry the input/output error of the message table.
+#include "CaseName.h"
 #include "InOutError.h"
 #include "ScratchDir.h"
 #include "TextFile.h"
@@ -394,7 +395,7 @@ TEST_P(OpenFailure, ReportsTheTableError)
                 file.readLine(line, 10);
             return {0, "opened"};
         } catch (const InOutError& e) {
-            return {e.code(), e.what()};
+            return {e.code(), e.message()};
         }
     });
     if (attempt.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
@@ -409,8 +410,7 @@ TEST_P(OpenFailure, ReportsTheTableError)
     EXPECT_EQ(message, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OpenFailure, testing::ValuesIn(openCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, OpenFailure, testing::ValuesIn(openCases()), CaseName());
 
 struct ErrnoCase {
     const char* name;
@@ -426,7 +426,7 @@ TEST_P(ErrnoMapping, MapsOntoTheMessageTable)
     const ErrnoCase& c = GetParam();
     const InOutError e = InOutError::fromErrno(c.errnoValue);
     EXPECT_EQ(e.code(), c.code);
-    EXPECT_STREQ(e.what(), c.message);
+    EXPECT_EQ(e.message(), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ErrnoMapping,
@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrnoMapping,
                                          ErrnoCase{"EIO", EIO, 5, "I/O error 5"},
                                          ErrnoCase{"ELOOP", ELOOP, 40, "I/O error 40"},
                                          ErrnoCase{"EOVERFLOW", EOVERFLOW, 75, "I/O error 75"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct CodeCase {
     const char* name;
@@ -454,7 +454,7 @@ class CodeMessage : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(CodeMessage, ReadsAsInTheTable)
 {
-    EXPECT_STREQ(InOutError::fromCode(GetParam().code).what(), GetParam().message);
+    EXPECT_EQ(InOutError::fromCode(GetParam().code).message(), GetParam().message);
     EXPECT_EQ(InOutError::fromCode(GetParam().code).code(), GetParam().code);
 }
 
@@ -464,6 +464,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{"c4", 4, "Too many open files"}, CodeCase{"c5", 5, "File access denied"},
                     CodeCase{"c100", 100, "Read beyond end of file"}, CodeCase{"c101", 101, "Disk full"},
                     CodeCase{"c106", 106, "Invalid numeric input"}, CodeCase{"c7", 7, "I/O error 7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,13 +1,16 @@
 // Track replay over a map on an in-memory board and move list.
 #include "Board.h"
+#include "CaseName.h"
 #include "CommandError.h"
+#include "CommandMessage.h"
 #include "LineBuffer.h"
 #include "MapLoader.h"
 #include "MemoryFiles.h"
-#include "MoveLines.h"
 #include "RaceState.h"
+#include "SamePicture.h"
 #include "ScratchDir.h"
 #include "TrackReplay.h"
+#include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +28,18 @@ using namespace race;
 
 namespace {
 
+// Written here rather than taken from Color.h, so that the test checks clYellow.
 const Color White = rgb(255, 255, 255);
 const Color Yellow = rgb(255, 255, 0);
-const std::string NoError = "(no error)";
-constexpr std::int32_t Unwritten = 777; // put into the path tables beforehand
+const std::string NoError = "(no error)"; // what commandMessage() returns when nothing fails
+constexpr std::int32_t Unwritten = 777;   // put into the path tables beforehand
 
 struct Replay {
     std::unique_ptr<RaceState> owned = std::make_unique<RaceState>();
     RaceState& state = *owned;
     Board board;
     LineBuffer lineBuffer;
-    MoveLines moves;
+    VectorMoveList moves;
     MemoryFiles files;
 
     // A 24-row map whose last line has 30 cells, without walls.
@@ -51,12 +55,8 @@ struct Replay {
     std::string run(const std::string& bytes)
     {
         files.add("track.txt", bytes);
-        try {
-            replayTrack(state, board, lineBuffer, moves, "track.txt", files.opener());
-        } catch (const CommandError& e) {
-            return e.message();
-        }
-        return NoError;
+        return commandMessage(
+            [&] { replayTrack(state, board, lineBuffer, moves, "track.txt", files.opener()); });
     }
 };
 
@@ -67,21 +67,13 @@ struct Rect {
 // The board holds yellow exactly in the given rectangles, white elsewhere.
 testing::AssertionResult yellowOnly(const Board& board, const std::vector<Rect>& rects)
 {
-    if (!board.hasBitmap())
-        return testing::AssertionFailure() << "no bitmap";
-    int differing = 0;
-    std::string where;
+    std::vector<Color> expected(240 * 240, White);
     for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 240; ++x) {
-            bool inside = false;
+        for (int x = 0; x < 240; ++x)
             for (const Rect& r : rects)
-                inside = inside || (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1);
-            if (board.pixel(x, y) != (inside ? Yellow : White) && ++differing <= 5)
-                where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
-        }
-    if (differing == 0)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differing << " pixels differ, e.g." << where;
+                if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1)
+                    expected[static_cast<std::size_t>(y) * 240 + static_cast<std::size_t>(x)] = Yellow;
+    return samePicture(board, expected);
 }
 
 std::string repeatLine(const std::string& line, int times)
@@ -285,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OffBoardCase{"right_of_board", "30, 5", {}, "30 , 19"},
                     OffBoardCase{"below_board", "5, 25", {}, "5 , -1"},
                     OffBoardCase{"far_away", "1000, 1000", {}, "1000 , -976"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---- walls ----------------------------------------------------------------
 
@@ -338,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"past_last_row", 0, 255, "0, 1\n0, 0\n", {"0 , -255", "0 , -256"}},
                     LookupCase{
                         "last_cell_is_inside", 254, 255, "1, 0\n0, 0\n", {"255 , -254", "255 , -254"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---- without a map ----------------------------------------------------------
 
@@ -493,12 +485,8 @@ TEST(TrackReplay, RealTrackFileIsReadAndClosedOnFailure)
     const std::string path = dir.write("track.txt", "5, 3\r\n0, 0\r\nbad\r\n1, 1\r\n");
     Replay r;
     const int before = openFileCount();
-    try {
-        replayTrack(r.state, r.board, r.lineBuffer, r.moves, path);
-        ADD_FAILURE() << "no failure";
-    } catch (const CommandError& e) {
-        EXPECT_STREQ(e.what(), "'bad' is not a valid integer value");
-    }
+    EXPECT_EQ(commandMessage([&] { replayTrack(r.state, r.board, r.lineBuffer, r.moves, path); }),
+              "'bad' is not a valid integer value");
     EXPECT_EQ(openFileCount(), before);
     EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"5 , 21", "10 , 18"}));
 }
@@ -508,12 +496,9 @@ TEST(TrackReplay, MissingTrackFileFailsBeforeAnything)
     ScratchDir dir;
     Replay r;
     r.state.StartX = 3;
-    try {
-        replayTrack(r.state, r.board, r.lineBuffer, r.moves, dir.file("none.txt"));
-        ADD_FAILURE() << "no failure";
-    } catch (const CommandError& e) {
-        EXPECT_STREQ(e.what(), "File not found");
-    }
+    EXPECT_EQ(
+        commandMessage([&] { replayTrack(r.state, r.board, r.lineBuffer, r.moves, dir.file("none.txt")); }),
+        "File not found");
     EXPECT_FALSE(r.board.hasBitmap());
     EXPECT_TRUE(r.moves.lines.empty());
     EXPECT_EQ(r.state.PathX[2], Unwritten);
