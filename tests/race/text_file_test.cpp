@@ -367,6 +367,10 @@ std::vector<OpenCase> openCases()
          5, "File access denied", true},
         {"name_too_long", [](const ScratchDir& d) { return d.file(std::string(300, 'n')); }, 3,
          "Invalid filename"},
+        // The bytes before the NUL name a file that exists: it must not be opened.
+        {"nul_in_name",
+         [](const ScratchDir& d) { return d.write("map.txt", "X\n") + std::string(1, '\0') + "x"; }, 3,
+         "Invalid filename"},
         {"path_too_long",
          [](const ScratchDir&) {
              std::string p;
