@@ -49,13 +49,13 @@ def data_file(name):
 # first and the last 30 cells long, those between empty. Row 0 (the bottom
 # strip) holds "X" at column 2, "C" at 3 and "S" at 4; row 23 (the top
 # strip) is 30 "." cells.
-WORKED_MAP = data_file("corner-cells-24x30.map")
+CORNER_CELLS_MAP = data_file("corner-cells-24x30.map")
 # From the start (4, 0) one move of (1, 3) reaches (5, 3).
-WORKED_TRACK = data_file("corner-cells-24x30.track")
+CORNER_CELLS_TRACK = data_file("corner-cells-24x30.track")
 
 
 def worked_map_board():
-    """The board after loading WORKED_MAP, worked out by hand.
+    """The board after loading CORNER_CELLS_MAP, worked out by hand.
 
     R = 24, L = 30: a cell strip is 240 div 30 + 1 = 9 pixels wide starting
     at 8 i, and 255 div 24 + 1 = 11 pixel rows tall starting at
@@ -73,7 +73,7 @@ def worked_map_board():
 
 
 def worked_track_board():
-    """WORKED_MAP, then the car at (5, 3): pixel columns 40..48 (left =
+    """CORNER_CELLS_MAP, then the car at (5, 3): pixel columns 40..48 (left =
     1200 div 30 = 40, right = 49 excluded), rows 20..30 (top = 2 * 240 div
     24 = 20, 240 div 24 + 1 = 11 rows)."""
     return worked_map_board().fill_rect(40, 20, 48, 30, YELLOW)
@@ -203,14 +203,14 @@ def scenario_board_before_drawing_and_worked_map(s):
     background = window.pixel(*BACKGROUND_SAMPLE)
     check(background != WHITE, f"window background {background} is white")
     s.expect_board(Picture(BOARD_SIZE, BOARD_SIZE, background), "the board to show the window background")
-    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     s.expect_board(worked_map_board(), "the worked example map")
     s.expect_lines([])
 
 
 def scenario_worked_track(s):
-    s.load_map(s.file("worked.map", WORKED_MAP))
-    s.load_track(s.file("worked.track", WORKED_TRACK))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
+    s.load_track(s.file("worked.track", CORNER_CELLS_TRACK))
     s.expect_board(worked_track_board(), "the worked example track")
     s.expect_lines(["5 , 21"])
 
@@ -221,17 +221,17 @@ def scenario_missing_file_then_map(s):
     s.load_map(os.path.join(s.dir, "no-such.map"))
     s.expect_error("File not found.")
     s.expect_board(white_board(), "the whitened board after the failed load")
-    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     s.expect_board(worked_map_board(), "the worked example map after the error")
 
 
 def scenario_missing_track(s):
-    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     s.load_track(os.path.join(s.dir, "no-such.track"))
     s.expect_error("File not found.")
     s.expect_board(worked_map_board(), "the map untouched by the failed replay")
     s.expect_lines([])
-    s.load_track(s.file("worked.track", WORKED_TRACK))
+    s.load_track(s.file("worked.track", CORNER_CELLS_TRACK))
     s.expect_board(worked_track_board(), "the worked example track after the error")
     s.expect_lines(["5 , 21"])
 
@@ -239,7 +239,7 @@ def scenario_missing_track(s):
 def scenario_replay_before_map(s):
     """No map: the first move's square has no size. The pen was set first,
     so the board turned white; nothing is listed."""
-    s.load_track(s.file("worked.track", WORKED_TRACK))
+    s.load_track(s.file("worked.track", CORNER_CELLS_TRACK))
     s.expect_error("Division by zero.")
     s.expect_board(white_board(), "the white board after the failed replay")
     s.expect_lines([])
@@ -248,7 +248,7 @@ def scenario_replay_before_map(s):
 def scenario_bad_track_line(s):
     """Two good moves, then a line whose first field is no integer: the good
     moves stay painted and listed, nothing after them."""
-    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     # (4, 0) + (1, 3) = (5, 3); velocity stays (1, 3): (6, 6); then "abc" fails.
     s.load_track(s.file("bad.track", "1, 3\n0, 0\nabc, 1\n1, 1\n"))
     s.expect_error("'abc' is not a valid integer value.")
@@ -259,8 +259,8 @@ def scenario_bad_track_line(s):
 
 
 def scenario_cancel_changes_nothing(s):
-    s.load_map(s.file("worked.map", WORKED_MAP))
-    s.load_track(s.file("worked.track", WORKED_TRACK))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
+    s.load_track(s.file("worked.track", CORNER_CELLS_TRACK))
     s.expect_board(worked_track_board(), "the worked example track")
     for caption in ("Načíst mapu", "Načíst trať"):
         s.driver.press(caption)
@@ -270,7 +270,7 @@ def scenario_cancel_changes_nothing(s):
 
 
 def scenario_track_dialog_opens_on_map_name(s):
-    path = s.file("worked.map", WORKED_MAP)
+    path = s.file("worked.map", CORNER_CELLS_MAP)
     s.load_map(path)
     s.driver.press("Načíst trať")
     dialog = s.driver.wait_file_dialog()
@@ -284,7 +284,7 @@ def scenario_track_dialog_opens_on_map_name(s):
 
 
 def scenario_konec_exits(s):
-    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     s.driver.press("Konec")
     wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
@@ -310,7 +310,7 @@ def scenario_every_control_visible(s):
         check(got[0] >= 0 and got[1] >= 0 and got[0] + got[2] <= width and got[1] + got[3] <= height,
               f"{name}: {got} is not wholly inside the client area of {width} x {height}")
         check(s.driver.control_showing(role, name), f"{name} is not showing")
-    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     s.expect_board(worked_map_board(), "the worked example map")
     window = s.driver.capture()
     for role, name, (x, y, w, h) in CONTROLS:
@@ -331,7 +331,7 @@ def scenario_window_place_and_size(s):
 
 
 def scenario_close_box_exits(s):
-    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     s.desktop.press_close_box(s.driver.window_id)
     wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
@@ -383,7 +383,7 @@ def scenario_huge_track_bounded_memory(s):
 
     with open(f"/proc/{pid}/maps") as f:
         sanitized = "libasan" in f.read()
-    s.load_map(s.file("worked.map", WORKED_MAP))
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     small = s.file("bad.track", "x\n")
     replay(small, error_box("'x' is not a valid integer value."))  # the dialog and box once, to warm them
     base = replay(small, error_box("'x' is not a valid integer value."))
@@ -413,13 +413,13 @@ def scenario_typed_name_then_next_click(s):
     nothing of it left on the screen (its completer's popup included), the
     focus is back on the button, and the very next click on the other
     button opens the dialog, on the name chosen last."""
-    map_path = s.file("worked.map", WORKED_MAP)
+    map_path = s.file("worked.map", CORNER_CELLS_MAP)
     s.driver.click("Načíst mapu")
     s.type_in_dialog(map_path)
     s.expect_only_window("after the map's dialog closed")
     s.expect_focus("Načíst mapu", "after the map's dialog closed")
     s.driver.click("Načíst trať")  # straight away: a left-over popup would eat this click
-    s.type_in_dialog(s.file("worked.track", WORKED_TRACK), name_before="worked.map")
+    s.type_in_dialog(s.file("worked.track", CORNER_CELLS_TRACK), name_before="worked.map")
     s.expect_only_window("after the track's dialog closed")
     s.expect_focus("Načíst trať", "after the track's dialog closed")
     s.expect_board(worked_track_board(), "the worked example track, loaded by typed names")
@@ -433,7 +433,7 @@ def scenario_keyboard_only(s):
     closes the error box, Space on Konec ends the program."""
     s.expect_focus("Načíst mapu", "at start")
     real_input.press("space")
-    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.type_in_dialog(s.file("worked.map", CORNER_CELLS_MAP))
     s.expect_focus("Načíst mapu", "after the map's dialog closed")
     s.expect_board(worked_map_board(), "the worked example map")
     for key, caption in (("Tab", "Konec"), ("Tab", "Načíst trať"), ("Tab", "Seznam tahů"),
@@ -441,7 +441,7 @@ def scenario_keyboard_only(s):
         real_input.press(key)
         s.expect_focus(caption, f"after {key}")
     real_input.press("Return")
-    s.type_in_dialog(s.file("worked.track", WORKED_TRACK), name_before="worked.map")
+    s.type_in_dialog(s.file("worked.track", CORNER_CELLS_TRACK), name_before="worked.map")
     s.expect_focus("Načíst trať", "after the track's dialog closed")
     s.expect_board(worked_track_board(), "the worked example track")
     s.expect_lines(["5 , 21"])
@@ -470,7 +470,7 @@ def scenario_keyboard_only(s):
 
 
 def back_and_forth(count):
-    """count moves from the start (4, 0) of WORKED_MAP: (1, 1) to (5, 1),
+    """count moves from the start (4, 0) of CORNER_CELLS_MAP: (1, 1) to (5, 1),
     then down to row 0 and up to row 1 in turn, never on a wall: listed
     "5 , 23" and "5 , 24" in turn."""
     return "1, 1\n-1, -2\n" + "".join("0, 2\n" if i % 2 == 0 else "0, -2\n" for i in range(count - 2))
@@ -481,7 +481,7 @@ def scenario_long_replay_shows_newest_line(s):
     names: afterwards the newest line is in view and the first is not; so
     again after a second replay."""
     s.driver.click("Načíst mapu")
-    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.type_in_dialog(s.file("worked.map", CORNER_CELLS_MAP))
     track = s.file("long.track", back_and_forth(30))
     for replay in (1, 2):
         s.driver.click("Načíst trať")
@@ -507,7 +507,7 @@ def scenario_long_bad_field(s):
     in a box no wider than 600 pixels (half the 1024-pixel screen); its OK
     button, clicked, closes it and the program goes on."""
     s.driver.click("Načíst mapu")
-    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.type_in_dialog(s.file("worked.map", CORNER_CELLS_MAP))
     s.driver.click("Načíst trať")
     s.type_in_dialog(s.file("long-field.track", "7" * 300 + ", 1\n"), name_before="worked.map")
     box = s.driver.wait_message_box()
@@ -542,7 +542,7 @@ def scenario_qt_options_ignored(s):
     x, y, _, _ = s.driver.control_extents("push button", "Načíst mapu")
     check((x - wx, y - wy) == (24, 8), f"Načíst mapu at {(x - wx, y - wy)} in the window, expected (24, 8)")
     s.driver.click("Načíst mapu")
-    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.type_in_dialog(s.file("worked.map", CORNER_CELLS_MAP))
     s.expect_board(worked_map_board(), "the worked example map")
 
 
@@ -572,7 +572,7 @@ def scenario_minimum_size(s):
         check(s.driver.control_extents("push button", caption) == place,
               f"{caption} moved to {s.driver.control_extents('push button', caption)} from {place}")
     s.driver.click("Načíst mapu")
-    s.type_in_dialog(s.file("worked.map", WORKED_MAP))
+    s.type_in_dialog(s.file("worked.map", CORNER_CELLS_MAP))
     s.expect_board(worked_map_board(), "the worked example map in the larger window")
 
 
