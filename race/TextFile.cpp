@@ -16,8 +16,6 @@ namespace race {
 namespace {
 
 constexpr std::size_t BufferSize = std::size_t{64} * 1024;
-// A line longer than this grows by doubling, as strings do.
-constexpr std::uint64_t MaxLineReserve = std::uint64_t{1} << 30;
 constexpr char CtrlZ = 26;
 
 // The first LF, CR or Ctrl-Z in [first, stop), or stop: a line's bytes run
@@ -49,7 +47,6 @@ TextFile TextFile::open(const std::string& path)
     }
     TextFile file;
     file.fd_ = fd;
-    file.fileSize_ = static_cast<std::uint64_t>(info.st_size);
     file.buffer_.resize(BufferSize);
     return file;
 }
@@ -62,7 +59,6 @@ TextFile TextFile::fromBytes(std::string bytes, std::size_t readSize)
     file.readSize_ = std::max<std::size_t>(readSize, 1);
     file.data_ = file.memory_.data();
     file.end_ = std::min(file.memory_.size(), file.readSize_);
-    file.fileSize_ = file.memory_.size();
     return file;
 }
 
@@ -86,7 +82,6 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept
         exhausted_ = other.exhausted_;
         consumed_ = other.consumed_;
         budget_ = other.budget_;
-        fileSize_ = other.fileSize_;
         other.data_ = nullptr;
         other.pos_ = other.end_ = 0;
         other.exhausted_ = true;
@@ -150,19 +145,6 @@ bool TextFile::atEnd()
     return false;
 }
 
-void TextFile::reserveForLongLine(std::string& line, std::size_t run) const
-{
-    const std::uint64_t wanted = std::uint64_t{line.size()} + run;
-    if (wanted <= BufferSize || wanted <= line.capacity() || fileSize_ <= consumed_)
-        return;
-    // The line cannot be longer than what is left of the file: room for all
-    // of it at once means the line is copied once, not at every doubling,
-    // and its peak memory stays near its size. Pages not written take no memory.
-    const std::uint64_t rest = std::uint64_t{line.size()} + (fileSize_ - consumed_);
-    if (rest <= MaxLineReserve)
-        line.reserve(static_cast<std::size_t>(std::max(rest, wanted)));
-}
-
 bool TextFile::readLine(std::string& line, std::size_t maxLength)
 {
     line.clear();
@@ -181,7 +163,6 @@ bool TextFile::readLine(std::string& line, std::size_t maxLength)
         const char* const stop = first + avail;
         const char* const p = lineRunEnd(first, stop);
         const std::size_t run = static_cast<std::size_t>(p - first);
-        reserveForLongLine(line, run);
         pos_ += run;
         consumed_ += run;
         if (run > maxLength - line.size()) {

@@ -68,9 +68,6 @@ private:
     TextFile() = default;
     // Makes at least one unread byte available; false at the end of the data.
     bool fill();
-    // Before run more bytes join line: a line past the first buffer gets room
-    // for the rest of the file at once (up to 1 GiB).
-    void reserveForLongLine(std::string& line, std::size_t run) const;
 
     int fd_ = -1;
     bool inMemory_ = false;
@@ -83,7 +80,6 @@ private:
     bool exhausted_ = false; // no more bytes, or a Ctrl-Z was met
     std::uint64_t consumed_ = 0;
     std::uint64_t budget_ = Unlimited;
-    std::uint64_t fileSize_ = 0; // size when opened; 0 in memory
 };
 
 } // namespace race
