@@ -2,13 +2,18 @@
 // latencies of the program, under one private Xvfb.
 //
 // Start-up: the program and the bare window (bench/BareWindow.cpp) are
-// started in turn, N times each (the order swapped every other pair, after
-// one unmeasured start of each). A start is timed from just before exec to
-// the MapNotify of the child's top-level window, an X event this process
-// receives by selecting SubstructureNotify on the root window (the window is
-// told apart by its _NET_WM_PID). The child is then left 300 ms to paint,
-// asked to close through WM_DELETE_WINDOW, and its peak memory taken from
-// wait4's rusage, with its CPU time.
+// started in turn, N times each (the order rotated every round, after one
+// unmeasured start of each). A start is timed from just before exec to
+// two X events this process receives:
+// - the MapNotify of the child's top-level window, by selecting
+//   SubstructureNotify on the root window (the window is told apart by its
+//   _NET_WM_PID);
+// - the window's first frame: the first DamageNotify of a DAMAGE object
+//   made on each top-level window as it is created (CreateNotify), that is
+//   the first time anything is drawn into the mapped window.
+// The child is then left 300 ms to paint, asked to close through
+// WM_DELETE_WINDOW, and its peak memory taken from wait4's rusage, with its
+// CPU time.
 //
 // Window latencies: window_bench (bench/WindowBench.cpp) runs the real
 // window K times under the same Xvfb and prints its measurements, one
@@ -16,8 +21,13 @@
 //
 // Both run with a private session bus, as on a desktop, and a private HOME.
 //
+// A third contender, --text-window (bench/TextWindow.cpp), is the bare
+// window drawing one line of text in the program's font: it shows how much
+// of the program's start-up is the fonts that any text needs.
+//
 // Usage: startup_bench --program PATH --bare PATH --window-bench PATH
-//                      [--starts N] [--window-runs K]
+//                      [--text-window PATH] [--starts N] [--window-runs K]
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -184,11 +194,16 @@ struct Server {
 };
 
 // This process's own connection: it watches the root window for top-level
-// windows being mapped.
+// windows being created and mapped, and for their first drawing.
 struct Watcher {
     xcb_connection_t* connection;
     xcb_window_t root;
     xcb_atom_t netWmPid, wmProtocols, wmDeleteWindow;
+    std::uint8_t damageNotify = 0;
+    // The DAMAGE object of each top-level window created since drain(),
+    // and the time the first drawing into each window was reported.
+    std::map<xcb_window_t, xcb_damage_damage_t> damages;
+    std::map<xcb_window_t, Clock::time_point> firstDrawn;
 
     explicit Watcher(const std::string& display)
     {
@@ -201,8 +216,41 @@ struct Watcher {
         netWmPid = atom("_NET_WM_PID");
         wmProtocols = atom("WM_PROTOCOLS");
         wmDeleteWindow = atom("WM_DELETE_WINDOW");
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+        if (!damage || !damage->present)
+            fail("the X server has no DAMAGE extension");
+        damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
+        std::free(xcb_damage_query_version_reply(
+            connection,
+            xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+            nullptr));
     }
     ~Watcher() { xcb_disconnect(connection); }
+
+    // Notes what event says: a new top-level window gets a DAMAGE object, a
+    // window's first drawing its time. Returns the window when event is the
+    // MapNotify of a top-level window.
+    std::optional<xcb_window_t> note(const xcb_generic_event_t* event, Clock::time_point arrived)
+    {
+        const std::uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_CREATE_NOTIFY) {
+            const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+            if (created->parent == root && !created->override_redirect) {
+                const xcb_damage_damage_t damage = xcb_generate_id(connection);
+                xcb_damage_create(connection, damage, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(connection);
+                damages[created->window] = damage;
+            }
+        } else if (type == damageNotify) {
+            const auto* drawn = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
+            firstDrawn.emplace(drawn->drawable, arrived);
+        } else if (type == XCB_MAP_NOTIFY) {
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (map->event == root && !map->override_redirect)
+                return map->window;
+        }
+        return std::nullopt;
+    }
 
     xcb_atom_t atom(const char* name)
     {
@@ -227,38 +275,65 @@ struct Watcher {
         return pid;
     }
 
-    // Waits until a top-level window of process pid is mapped; returns it
-    // and the time its MapNotify arrived.
-    std::pair<xcb_window_t, Clock::time_point> awaitMap(pid_t pid, std::chrono::milliseconds timeout)
+    // Handles events until done(mapped window, arrival) holds, or fails with
+    // what once timeout passes.
+    template <typename Done> void awaitEvents(Done done, std::chrono::milliseconds timeout, const char* what)
     {
         const auto deadline = Clock::now() + timeout;
         const int fd = xcb_get_file_descriptor(connection);
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
                 const auto arrived = Clock::now();
-                const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
-                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                const xcb_window_t window = map->window;
-                const bool topLevel = mapped && map->event == root && !map->override_redirect;
+                const std::optional<xcb_window_t> mapped = note(event, arrived);
                 std::free(event);
-                if (topLevel && pidOf(window) == static_cast<std::uint32_t>(pid))
-                    return {window, arrived};
+                if (done(mapped, arrived))
+                    return;
             }
             if (xcb_connection_has_error(connection))
                 fail("the X connection broke");
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
-                fail("no window was mapped in time");
+                fail(what);
             pollfd p{fd, POLLIN, 0};
             poll(&p, 1, static_cast<int>(left.count()));
         }
     }
 
-    // Drops the events that arrived meanwhile.
+    // Waits until a top-level window of process pid is mapped; returns it
+    // and the time its MapNotify arrived.
+    std::pair<xcb_window_t, Clock::time_point> awaitMap(pid_t pid, std::chrono::milliseconds timeout)
+    {
+        std::pair<xcb_window_t, Clock::time_point> found{};
+        awaitEvents(
+            [&](std::optional<xcb_window_t> mapped, Clock::time_point arrived) {
+                if (!mapped || pidOf(*mapped) != static_cast<std::uint32_t>(pid))
+                    return false;
+                found = {*mapped, arrived};
+                return true;
+            },
+            timeout, "no window was mapped in time");
+        return found;
+    }
+
+    // Waits until something is drawn into window; returns when that was
+    // first reported.
+    Clock::time_point awaitFirstDrawing(xcb_window_t window, std::chrono::milliseconds timeout)
+    {
+        if (!damages.count(window))
+            fail("the window's creation was not seen");
+        awaitEvents(
+            [&](std::optional<xcb_window_t>, Clock::time_point) { return firstDrawn.count(window) > 0; },
+            timeout, "nothing was drawn into the window in time");
+        return firstDrawn[window];
+    }
+
+    // Drops the events that arrived meanwhile and forgets the windows seen.
     void drain()
     {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
             std::free(event);
+        damages.clear();
+        firstDrawn.clear();
     }
 
     // Asks window to close, as a window manager's close box does.
@@ -279,6 +354,7 @@ struct Watcher {
 
 struct Start {
     double ms;
+    double firstFrameMs;
     double peakMiB;
     double cpuMs;
 };
@@ -289,9 +365,10 @@ Start startOnce(Watcher& watcher, const std::string& path, const std::vector<std
     const auto started = Clock::now();
     Child child = spawn({path}, env);
     xcb_window_t window;
-    Clock::time_point mapped;
+    Clock::time_point mapped, drawn;
     try {
         std::tie(window, mapped) = watcher.awaitMap(child.pid, std::chrono::seconds(20));
+        drawn = watcher.awaitFirstDrawing(window, std::chrono::seconds(20));
     } catch (...) {
         kill(child.pid, SIGKILL);
         reap(child, std::chrono::seconds(5));
@@ -303,7 +380,8 @@ Start startOnce(Watcher& watcher, const std::string& path, const std::vector<std
     watcher.drain();
     if (ended.killed || !WIFEXITED(ended.status) || WEXITSTATUS(ended.status) != 0)
         fail(path + " did not end by itself with status 0 when asked to close");
-    return {milliseconds(mapped - started), static_cast<double>(ended.maxRssKiB) / 1024.0, ended.cpuMs};
+    return {milliseconds(mapped - started), milliseconds(drawn - started),
+            static_cast<double>(ended.maxRssKiB) / 1024.0, ended.cpuMs};
 }
 
 std::string argument(int argc, char** argv, const std::string& name, const char* fallback = nullptr)
@@ -334,6 +412,8 @@ int main(int argc, char** argv)
         const std::string program = absolute(argument(argc, argv, "--program"));
         const std::string bare = absolute(argument(argc, argv, "--bare"));
         const std::string windowBench = absolute(argument(argc, argv, "--window-bench"));
+        const std::string textOption = argument(argc, argv, "--text-window", "");
+        const std::string textWindow = textOption.empty() ? "" : absolute(textOption);
         const int starts = std::stoi(argument(argc, argv, "--starts", "25"));
         const int windowRuns = std::stoi(argument(argc, argv, "--window-runs", "5"));
 
@@ -369,41 +449,66 @@ int main(int argc, char** argv)
         Watcher watcher(display);
 
         const char* lang = std::getenv("LANG");
-        std::printf("Private Xvfb %s and session bus, LANG=%s; %d starts of each, alternating, after one "
-                    "unmeasured start "
-                    "of each.\n",
+        std::printf("Private Xvfb %s and session bus, LANG=%s; %d starts of each, in turn, after one "
+                    "unmeasured start of each.\n",
                     display.c_str(), lang ? lang : "(unset)", starts);
         std::fflush(stdout);
 
-        startOnce(watcher, program, env);
-        startOnce(watcher, bare, env);
-        std::vector<double> programMs, bareMs, programMiB, bareMiB, programCpu, bareCpu;
+        // The program and its references, started in turn; the order is
+        // rotated every round so that none always follows another.
+        struct Contender {
+            std::string path;
+            std::vector<double> mapMs, frameMs, peakMiB, cpuMs;
+        };
+        std::vector<Contender> contenders = {{program, {}, {}, {}, {}}, {bare, {}, {}, {}, {}}};
+        if (!textWindow.empty())
+            contenders.push_back({textWindow, {}, {}, {}, {}});
+        for (const Contender& c : contenders)
+            startOnce(watcher, c.path, env);
         for (int i = 0; i < starts; ++i) {
-            const bool programFirst = i % 2 == 0;
-            for (int k = 0; k < 2; ++k) {
-                const bool isProgram = (k == 0) == programFirst;
-                const Start s = startOnce(watcher, isProgram ? program : bare, env);
-                (isProgram ? programMs : bareMs).push_back(s.ms);
-                (isProgram ? programMiB : bareMiB).push_back(s.peakMiB);
-                (isProgram ? programCpu : bareCpu).push_back(s.cpuMs);
+            for (std::size_t k = 0; k < contenders.size(); ++k) {
+                Contender& c = contenders[(k + static_cast<std::size_t>(i)) % contenders.size()];
+                const Start s = startOnce(watcher, c.path, env);
+                c.mapMs.push_back(s.ms);
+                c.frameMs.push_back(s.firstFrameMs);
+                c.peakMiB.push_back(s.peakMiB);
+                c.cpuMs.push_back(s.cpuMs);
             }
         }
 
-        const double pMs = median(programMs), bMs = median(bareMs);
-        const double pMiB = median(programMiB), bMiB = median(bareMiB);
-        std::printf("\n| start-up (median of %d) | program | bare window | program vs bare | target |\n"
-                    "|---|---:|---:|---:|---:|\n",
-                    starts);
-        std::printf("| exec to MapNotify | %.1f ms | %.1f ms | %.2f x | <= 1.10 x |\n", pMs, bMs, pMs / bMs);
-        std::printf("| peak memory (ru_maxrss) | %.1f MiB | %.1f MiB | %+.1f MiB | <= +5 MiB |\n", pMiB, bMiB,
-                    pMiB - bMiB);
-        std::printf("| CPU time of the whole run (user + system) | %.1f ms | %.1f ms | %.2f x | - |\n",
-                    median(programCpu), median(bareCpu), median(programCpu) / median(bareCpu));
-        std::printf("(ranges: program %.1f-%.1f ms, bare %.1f-%.1f ms)\n",
-                    *std::min_element(programMs.begin(), programMs.end()),
-                    *std::max_element(programMs.begin(), programMs.end()),
-                    *std::min_element(bareMs.begin(), bareMs.end()),
-                    *std::max_element(bareMs.begin(), bareMs.end()));
+        const Contender& p = contenders[0];
+        const Contender& b = contenders[1];
+        const Contender* t = contenders.size() > 2 ? &contenders[2] : nullptr;
+        std::printf("\n| start-up (median of %d) | program | bare window | program vs bare | target |%s\n"
+                    "|---|---:|---:|---:|---:|%s\n",
+                    starts, t ? " window with text | program vs it |" : "", t ? "---:|---:|" : "");
+        const auto row = [&](const char* what, const char* unit, const char* target,
+                             std::vector<double> Contender::*values, bool difference) {
+            const double pv = median(p.*values), bv = median(b.*values);
+            std::printf("| %s | %.1f %s | %.1f %s | ", what, pv, unit, bv, unit);
+            std::printf(difference ? "%+.1f %s" : "%.2f x", difference ? pv - bv : pv / bv, unit);
+            std::printf(" | %s |", target);
+            if (t) {
+                const double tv = median(t->*values);
+                std::printf(" %.1f %s | ", tv, unit);
+                std::printf(difference ? "%+.1f %s" : "%.2f x", difference ? pv - tv : pv / tv, unit);
+                std::printf(" |");
+            }
+            std::printf("\n");
+        };
+        row("exec to MapNotify", "ms", "<= 1.10 x", &Contender::mapMs, false);
+        row("exec to the first frame drawn", "ms", "-", &Contender::frameMs, false);
+        row("peak memory (ru_maxrss)", "MiB", "<= +5 MiB", &Contender::peakMiB, true);
+        row("CPU time of the whole run (user + system)", "ms", "-", &Contender::cpuMs, false);
+        const auto range = [](const std::vector<double>& v) {
+            return std::make_pair(*std::min_element(v.begin(), v.end()),
+                                  *std::max_element(v.begin(), v.end()));
+        };
+        std::printf("(MapNotify ranges: program %.1f-%.1f ms, bare %.1f-%.1f ms", range(p.mapMs).first,
+                    range(p.mapMs).second, range(b.mapMs).first, range(b.mapMs).second);
+        if (t)
+            std::printf(", text %.1f-%.1f ms", range(t->mapMs).first, range(t->mapMs).second);
+        std::printf(")\n");
         std::fflush(stdout);
 
         // Window latencies, from window_bench runs in the same server.

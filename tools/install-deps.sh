@@ -6,7 +6,7 @@ set -euo pipefail
 build=(cmake make g++ qt6-base-dev libfontconfig-dev qt6-translations-l10n libgl-dev fonts-dejavu-core)
 test=(libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy
       xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool x11-utils openbox imagemagick)
-bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev pkg-config)
+bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev libxcb-damage0-dev pkg-config)
 coverage=(gcovr)
 # make package: dpkg-shlibdeps computes the package's dependencies.
 package=(dpkg-dev file)

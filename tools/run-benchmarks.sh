@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the benchmark programs of a build directory (default build/bench):
 # the race model's benchmarks, then the program's start-up against a bare Qt
-# window and the window's latencies, under a private Xvfb.
+# window (and one that draws a line of text) and the window's latencies,
+# under a private Xvfb.
 #   STARTS       starts of each program (default 25)
 #   WINDOW_RUNS  runs of the window benchmark (default 5)
 set -euo pipefail
 build="${1:-build/bench}"
 "$build/bench/race_bench" --benchmark_counters_tabular=true "${@:2}"
 "$build/bench/startup_bench" --program "$build/auto" --bare "$build/bench/bare_window" \
+    --text-window "$build/bench/text_window" \
     --window-bench "$build/bench/window_bench" --starts "${STARTS:-25}" --window-runs "${WINDOW_RUNS:-5}"
