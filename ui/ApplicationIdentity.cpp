@@ -10,7 +10,7 @@ namespace ui {
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64}) {
         // Read as PNG outright: guessing the format would load every image
         // format plugin first.
         QImageReader reader(

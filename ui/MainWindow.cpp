@@ -63,11 +63,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
     loadMapButton = makeButton(QStringLiteral("loadMapButton"), QStringLiteral("Načíst mapu"),
                                QRect(24, 8, 75, 25), this);
 
-    lineField = new QLineEdit(this);
-    lineField->setObjectName(QStringLiteral("lineField"));
-    lineField->setGeometry(152, 264, 9, 21);
-    lineField->hide();
-
     quitButton =
         makeButton(QStringLiteral("quitButton"), QStringLiteral("Konec"), QRect(24, 72, 75, 25), this);
     loadTrackButton = makeButton(QStringLiteral("loadTrackButton"), QStringLiteral("Načíst trať"),
@@ -81,8 +76,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
     moveList->setItemDelegate(new ItemHeightDelegate(13, moveList));
     moveList->setAccessibleName(QStringLiteral("Seznam tahů"));
 
-    setTabOrder(loadMapButton, lineField);
-    setTabOrder(lineField, quitButton);
+    setTabOrder(loadMapButton, quitButton);
     setTabOrder(quitButton, loadTrackButton);
     setTabOrder(loadTrackButton, moveList);
 
@@ -98,6 +92,20 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
     setMinimumSize(ControlsSize);
 
     resetStartCell();
+    // A line field lays out its text as it is made, which loads the window's
+    // font; made from the event loop, it leaves that to the first paint, and
+    // the window is created and mapped meanwhile.
+    QMetaObject::invokeMethod(this, &MainWindow::addLineField, Qt::QueuedConnection);
+}
+
+void MainWindow::addLineField()
+{
+    lineField = new QLineEdit(this);
+    lineField->setObjectName(QStringLiteral("lineField"));
+    lineField->setGeometry(152, 264, 9, 21);
+    lineField->hide();
+    setTabOrder(loadMapButton, lineField);
+    setTabOrder(lineField, quitButton);
 }
 
 void MainWindow::resetStartCell()

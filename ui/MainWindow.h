@@ -31,10 +31,11 @@ public:
     BoardView* boardView;
     QPushButton* loadMapButton;
     OpenFileDialog fileDialog;
-    // A hidden single-line field at the line buffer's place; the lines
-    // themselves pass through lineBuffer(), which holds any byte: a map line
-    // whole, a track line only as far as its first bytes.
-    QLineEdit* lineField;
+    // A hidden single-line field at the line buffer's place, second in the
+    // tab order; the lines themselves pass through lineBuffer(), which holds
+    // any byte: a map line whole, a track line only as far as its first
+    // bytes. Null until the event loop has run once after construction.
+    QLineEdit* lineField = nullptr;
     QPushButton* quitButton;
     QPushButton* loadTrackButton;
     QListWidget* moveList;
@@ -64,6 +65,8 @@ protected:
 private:
     // Run once by the constructor: the start cell is (0, 0).
     void resetStartCell();
+    // Makes lineField; run once, from the event loop.
+    void addLineField();
     // Runs the file dialog for the command of opener; true when a file was
     // chosen. Afterwards the window is active and opener has the focus.
     bool askForFile(QPushButton* opener);

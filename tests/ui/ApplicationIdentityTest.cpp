@@ -56,11 +56,13 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Auto - automobil"));
     }
 
+    // The window carries the small sizes only; larger ones come from the
+    // installed theme icon.
     void iconSizes()
     {
         const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
         QList<QSize> expected;
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        for (int size : {16, 22, 24, 32, 48, 64})
             expected << QSize(size, size);
         QCOMPARE(sizes, expected);
     }
@@ -69,7 +71,7 @@ private slots:
     void iconIsTheInstalledPicture_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        for (int size : {16, 22, 24, 32, 48, 64})
             QTest::addRow("%dx%d", size, size) << size;
     }
 
