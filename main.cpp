@@ -8,6 +8,9 @@
 
 int main(int argc, char* argv[])
 {
+    // The font configuration loads meanwhile, while the application starts
+    // and the window is built and mapped; the window's first paint needs it.
+    ui::FontConfigWarmUp fontConfig;
     // The program takes nothing from its command line: Qt gets the program's
     // name alone, so none of its options (-geometry, -platform, -style, ...)
     // is taken. Its environment settings (QT_QPA_PLATFORM, ...) still apply.
@@ -15,11 +18,6 @@ int main(int argc, char* argv[])
     char* qtArguments[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     int qtArgumentCount = 1;
     QApplication application(qtArgumentCount, qtArguments);
-    // The font configuration loads while the window is built and mapped; the
-    // window's first paint needs it. (Started before the application object,
-    // it ran beside Qt's loading of its plugins, and both waited on the
-    // kernel's lock of the process's memory map.)
-    ui::FontConfigWarmUp fontConfig;
     // The desktop entry and the icon the platform shows for the window.
     ui::identifyApplication();
     // The program reads and writes no settings file, Qt's own included.
