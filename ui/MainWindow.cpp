@@ -143,35 +143,36 @@ void MainWindow::loadTrack()
 
 void MainWindow::loadMapFile(const QString& path)
 {
-    runCommand([&] { race::loadMap(state_, board_, lineBuffer_, pathBytes(path)); });
+    const std::optional<QString> failure =
+        failureOf([&] { race::loadMap(state_, board_, lineBuffer_, pathBytes(path)); });
+    boardView->update();
+    if (failure)
+        ErrorBox::show(this, *failure);
 }
 
 void MainWindow::replayTrackFile(const QString& path)
 {
     ListWidgetMoveList moves(moveList);
-    runCommand([&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(path)); },
-               [&] { moveList->scrollToBottom(); });
+    const std::optional<QString> failure =
+        failureOf([&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(path)); });
+    boardView->update();
+    moveList->scrollToBottom();
+    if (failure)
+        ErrorBox::show(this, *failure);
 }
 
-void MainWindow::runCommand(const std::function<void()>& command, const std::function<void()>& afterwards)
+std::optional<QString> MainWindow::failureOf(const std::function<void()>& command)
 {
-    bool failed = true;
-    QString failure;
     try {
         command();
-        failed = false;
     } catch (const race::CommandError& error) {
-        failure = QString::fromUtf8(QByteArray::fromStdString(error.message()));
+        return QString::fromUtf8(QByteArray::fromStdString(error.message()));
     } catch (const std::bad_alloc&) {
-        failure = QStringLiteral("Out of memory");
+        return QStringLiteral("Out of memory");
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        return QString::fromUtf8(error.what());
     }
-    boardView->update();
-    if (afterwards)
-        afterwards();
-    if (failed)
-        ErrorBox::show(this, failure);
+    return std::nullopt;
 }
 
 bool MainWindow::event(QEvent* event)

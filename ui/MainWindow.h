@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -70,10 +71,10 @@ private:
     // Runs the file dialog for the command of opener; true when a file was
     // chosen. Afterwards the window is active and opener has the focus.
     bool askForFile(QPushButton* opener);
-    // Runs command; a failure it throws is shown in the error box. The board
-    // is repainted and afterwards (if given) is run when command ends, before
-    // any error box, so that both show behind it.
-    void runCommand(const std::function<void()>& command, const std::function<void()>& afterwards = {});
+    // Runs command; returns the message of the failure it threw, if any.
+    // The commands repaint the board (and scroll the list) before they show
+    // the message in the error box, so that both show behind it.
+    static std::optional<QString> failureOf(const std::function<void()>& command);
     // Once a window manager's frame is known, resizes the window so that its
     // outer size is 401 x 280, keeping room for every visible control.
     void fitFrame();

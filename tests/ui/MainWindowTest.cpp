@@ -443,7 +443,8 @@ private slots:
         }
     }
 
-    // After each replay, failed or not, the newest line of the list is in view.
+    // After each replay, failed or not, the newest line of the list is in
+    // view: behind the error box already, when there is one.
     void listShowsNewestLine_data()
     {
         QTest::addColumn<QByteArray>("track");
@@ -470,17 +471,29 @@ private slots:
         QFETCH(bool, fails);
         form->loadMapFile(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map")));
         const QString path = writeFile("long.trk", track);
+        const QRect viewport = form->moveList->viewport()->rect();
+        const auto newestInView = [&] {
+            const int count = form->moveList->count();
+            return count > 0 &&
+                   viewport.contains(form->moveList->visualItemRect(form->moveList->item(count - 1)));
+        };
         for (int replay = 0; replay < replays; ++replay) {
             ErrorBoxSeen seen;
-            ModalDriver driver({steps::readErrorBox(&seen)});
+            bool inViewBehindBox = false;
+            const ModalDriver::Step readBox = steps::readErrorBox(&seen);
+            ModalDriver driver({[&](QDialog* modal) {
+                inViewBehindBox = newestInView();
+                readBox(modal);
+            }});
             form->replayTrackFile(path);
             driver.stop();
             QVERIFY(driver.unexpected().isEmpty());
             QCOMPARE(driver.stepsRun(), fails ? 1 : 0);
+            if (fails)
+                QVERIFY2(inViewBehindBox, "the list scrolled only after the error box closed");
         }
         QCOMPARE(form->moveList->count(), lines);
         QVERIFY2(form->moveList->count() * 13 > form->moveList->viewport()->height(), "more lines than fit");
-        const QRect viewport = form->moveList->viewport()->rect();
         QListWidgetItem* newest = form->moveList->item(lines - 1);
         QTRY_VERIFY(viewport.contains(form->moveList->visualItemRect(newest)));
         QVERIFY(!viewport.intersects(form->moveList->visualItemRect(form->moveList->item(0))));
