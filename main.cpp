@@ -29,7 +29,8 @@ int main(int argc, char* argv[])
     // The new window takes the keyboard, also where no window manager hands
     // it over.
     window.activateWindow();
-    // The event loop's first work is the first paint, with its fonts.
+    // The event loop's first work, the hidden line field and the first paint,
+    // needs the fonts.
     fontConfig.wait();
     return QApplication::exec();
 }

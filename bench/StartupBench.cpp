@@ -38,6 +38,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -200,9 +201,10 @@ struct Watcher {
     xcb_window_t root;
     xcb_atom_t netWmPid, wmProtocols, wmDeleteWindow;
     std::uint8_t damageNotify = 0;
-    // The DAMAGE object of each top-level window created since drain(),
-    // and the time the first drawing into each window was reported.
-    std::map<xcb_window_t, xcb_damage_damage_t> damages;
+    // The top-level windows created since drain(), each given a DAMAGE
+    // object (freed with its window), and the time the first drawing into
+    // each window was reported.
+    std::set<xcb_window_t> watched;
     std::map<xcb_window_t, Clock::time_point> firstDrawn;
 
     explicit Watcher(const std::string& display)
@@ -239,7 +241,7 @@ struct Watcher {
                 const xcb_damage_damage_t damage = xcb_generate_id(connection);
                 xcb_damage_create(connection, damage, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(connection);
-                damages[created->window] = damage;
+                watched.insert(created->window);
             }
         } else if (type == damageNotify) {
             const auto* drawn = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
@@ -319,7 +321,7 @@ struct Watcher {
     // first reported.
     Clock::time_point awaitFirstDrawing(xcb_window_t window, std::chrono::milliseconds timeout)
     {
-        if (!damages.count(window))
+        if (!watched.count(window))
             fail("the window's creation was not seen");
         awaitEvents(
             [&](std::optional<xcb_window_t>, Clock::time_point) { return firstDrawn.count(window) > 0; },
@@ -332,7 +334,7 @@ struct Watcher {
     {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
             std::free(event);
-        damages.clear();
+        watched.clear();
         firstDrawn.clear();
     }
 
