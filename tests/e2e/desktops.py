@@ -8,8 +8,8 @@ desktop sees of the window and how they press its close box:
                              that programs on it need
   outer_geometry(window_id)  (x, y, width, height) of the window as it stands
                              on the screen, its frame included
-  press_close_box(window_id) asks the window to close as the desktop's close
-                             box does
+  press_close_box(driver)    asks the program's main window to close as the
+                             desktop's close box does
   find_window(driver)        the program's main window once it is on the
                              screen (an X window id), else None
   capture(driver, path, fmt) the pixels of the window's client area, a
@@ -46,7 +46,7 @@ class Desktop:
     def outer_geometry(self, window_id):
         raise NotImplementedError
 
-    def press_close_box(self, window_id):
+    def press_close_box(self, driver):
         raise NotImplementedError
 
     def find_window(self, driver):
@@ -88,8 +88,8 @@ class BareX(Desktop):
     def outer_geometry(self, window_id):
         return xwindows.geometry(window_id)
 
-    def press_close_box(self, window_id):
-        request_close(window_id)
+    def press_close_box(self, driver):
+        request_close(driver.window_id)
 
 
 class Openbox(BareX):
@@ -110,8 +110,8 @@ class Openbox(BareX):
     def outer_geometry(self, window_id):
         return xwindows.geometry(xwindows.frame_of(window_id))
 
-    def press_close_box(self, window_id):
-        real_input.click_at(*xwindows.centre(self.close_button(window_id)))
+    def press_close_box(self, driver):
+        real_input.click_at(*xwindows.centre(self.close_button(driver.window_id)))
 
     @staticmethod
     def resize_grip(window_id):

@@ -285,6 +285,7 @@ def scenario_track_dialog_opens_on_map_name(s):
 
 def scenario_konec_exits(s):
     s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
+    s.expect_board(worked_map_board(), "the worked example map")
     s.driver.press("Konec")
     wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
@@ -332,7 +333,8 @@ def scenario_window_place_and_size(s):
 
 def scenario_close_box_exits(s):
     s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
-    s.desktop.press_close_box(s.driver.window_id)
+    s.expect_board(worked_map_board(), "the worked example map")
+    s.desktop.press_close_box(s.driver)
     wait_until(lambda: s.process.poll() is not None, 10, "the program to end")
     check(s.process.returncode == 0, f"exit status {s.process.returncode}, expected 0")
 

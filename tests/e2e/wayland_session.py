@@ -148,10 +148,11 @@ class Weston(BareX):
             raise AssertionError("the program's window is on the X screen: it does not run on Wayland")
         return "wayland" if self.frame(self.screenshot()) else None
 
-    def capture(self, driver, path=None, file_format="ppm"):
-        """The window's client area from a screenshot of the output; dialogs
-        must be closed. Waits (CAPTURE_TIMEOUT) while the window is not yet
-        on the output or not yet at its client size."""
+    def window_on_output(self, driver):
+        """(screenshot, frame, client area's (left, top)) once the output
+        shows the program's window alone, at its client size: no dialog
+        still standing beside or over it. Waits (CAPTURE_TIMEOUT) while it
+        does not."""
         deadline = time.monotonic() + CAPTURE_TIMEOUT
         while True:
             size = driver.client_size()
@@ -160,14 +161,18 @@ class Weston(BareX):
             try:
                 if frame is None:
                     raise AssertionError("the program's window is not on the output")
-                left, top = self.client_area(frame, size)
-                break
+                return shot, frame, self.client_area(frame, size)
             except AssertionError:
                 if time.monotonic() > deadline:
                     shot.write_ppm(os.path.join(self.root, "output.ppm"))
                     raise
                 time.sleep(0.1)
-        client = shot.crop(left, top, *size)
+
+    def capture(self, driver, path=None, file_format="ppm"):
+        """The window's client area from a screenshot of the output; dialogs
+        must be closed."""
+        shot, _, (left, top) = self.window_on_output(driver)
+        client = shot.crop(left, top, *driver.client_size())
         if path:
             ppm = path + ".ppm"
             client.write_ppm(ppm)
@@ -178,17 +183,20 @@ class Weston(BareX):
     def outer_geometry(self, window_id):
         raise AssertionError("Wayland tells a client nothing of its window's place")
 
-    def press_close_box(self, window_id):
+    def press_close_box(self, driver):
         """Clicks the close button of Qt's decoration, the rightmost of the
         title bar's buttons: the middle of the dark glyph nearest its right
-        end."""
-        shot = self.screenshot()
-        left, top, right, bottom = self.frame(shot)
+        end, once the window stands alone on the output (a dialog that has
+        just closed may still be there, and its title bar would be the one
+        at the top right)."""
+        shot, (left, top, right, bottom), _ = self.window_on_output(driver)
         band = [(x, y) for y in range(top, top + 30) for x in range(max(left, right - 30), right + 1)
                 if sum(shot.pixel(x, y)) < 200]
         if not band:
             raise AssertionError("no close button at the right of the window's title bar")
         xs = [x for x, _ in band]
         ys = [y for _, y in band]
-        real_input.click_at((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+        x, y = (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+        print(f"the window stands at {(left, top, right, bottom)} on the output; its close box is clicked at {(x, y)}")
+        real_input.click_at(x, y)
 
