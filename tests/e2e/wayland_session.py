@@ -149,10 +149,10 @@ class Weston(BareX):
         return "wayland" if self.frame(self.screenshot()) else None
 
     def window_on_output(self, driver):
-        """(screenshot, frame, client area's (left, top)) once the output
-        shows the program's window alone, at its client size: no dialog
-        still standing beside or over it. Waits (CAPTURE_TIMEOUT) while it
-        does not."""
+        """(screenshot, frame, client area as (left, top, width, height))
+        once the output shows the program's window alone, at its client
+        size: no dialog still standing beside or over it. Waits
+        (CAPTURE_TIMEOUT) while it does not."""
         deadline = time.monotonic() + CAPTURE_TIMEOUT
         while True:
             size = driver.client_size()
@@ -161,7 +161,7 @@ class Weston(BareX):
             try:
                 if frame is None:
                     raise AssertionError("the program's window is not on the output")
-                return shot, frame, self.client_area(frame, size)
+                return shot, frame, (*self.client_area(frame, size), *size)
             except AssertionError:
                 if time.monotonic() > deadline:
                     shot.write_ppm(os.path.join(self.root, "output.ppm"))
@@ -171,8 +171,8 @@ class Weston(BareX):
     def capture(self, driver, path=None, file_format="ppm"):
         """The window's client area from a screenshot of the output; dialogs
         must be closed."""
-        shot, _, (left, top) = self.window_on_output(driver)
-        client = shot.crop(left, top, *driver.client_size())
+        shot, _, area = self.window_on_output(driver)
+        client = shot.crop(*area)
         if path:
             ppm = path + ".ppm"
             client.write_ppm(ppm)
