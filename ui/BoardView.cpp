@@ -10,13 +10,14 @@ namespace ui {
 
 BoardView::BoardView(const race::Board& board, QWidget* parent) : QWidget(parent), board_(board)
 {
+    setObjectName(QStringLiteral("boardView"));
     setAccessibleName(QStringLiteral("Mapa"));
 }
 
-QImage BoardView::boardImage() const
+void BoardView::paintEvent(QPaintEvent*)
 {
     if (!board_.hasBitmap())
-        return {};
+        return;
     QImage image(board_.width(), board_.height(), QImage::Format_RGB32);
     const std::vector<race::Color>& pixels = board_.pixels();
     for (int y = 0; y < board_.height(); ++y) {
@@ -25,16 +26,9 @@ QImage BoardView::boardImage() const
         for (int x = 0; x < board_.width(); ++x)
             line[x] = qRgb(race::redOf(source[x]), race::greenOf(source[x]), race::blueOf(source[x]));
     }
-    return image;
-}
-
-void BoardView::paintEvent(QPaintEvent*)
-{
-    if (!board_.hasBitmap())
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, board_.width(), board_.height()), boardImage());
+    painter.drawImage(QRect(0, 0, board_.width(), board_.height()), image);
 }
 
 } // namespace ui

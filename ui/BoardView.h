@@ -8,7 +8,8 @@ class Board;
 
 namespace ui {
 
-// The widget that shows a race::Board (the window's boardView). Until the
+// The widget that shows a race::Board ("boardView", accessible name
+// "Mapa"). Until the
 // board has a bitmap it paints nothing, so the window's background shows;
 // afterwards it shows the bitmap unscaled at its top-left corner. On a
 // screen with a device pixel ratio above 1 the bitmap is scaled without
@@ -16,10 +17,6 @@ namespace ui {
 class BoardView : public QWidget {
 public:
     BoardView(const race::Board& board, QWidget* parent);
-
-    // The board's bitmap as an image of the board's size; a null image
-    // while there is no bitmap.
-    QImage boardImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,16 +3,15 @@
 #include "BoardView.h"
 #include "CommandError.h"
 #include "ErrorBox.h"
-#include "ItemHeightDelegate.h"
-#include "ListWidgetMoveList.h"
 #include "MapLoader.h"
+#include "MoveList.h"
 #include "TrackReplay.h"
 
 #include <QEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include <new>
 
@@ -20,10 +19,36 @@ namespace ui {
 
 namespace {
 
-// The window's outer size, and the client size its visible controls need
-// (the board's right edge and the move list's bottom edge).
+// The window's outer size, and the client size its controls need (the
+// board's right edge and the move list's bottom edge).
 constexpr QSize WindowSize(401, 280);
 constexpr QSize ControlsSize(377, 250);
+constexpr int ListItemHeight = 13;
+
+// The replay's moves as lines appended to the list; nothing is removed.
+class ListWidgetMoveList : public race::MoveList {
+public:
+    explicit ListWidgetMoveList(QListWidget* list) : list_(list) {}
+
+    void append(const std::string& line) override
+    {
+        list_->addItem(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    }
+
+private:
+    QListWidget* list_;
+};
+
+// Draws the list's items as usual, every one ListItemHeight pixels tall.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), ListItemHeight);
+    }
+};
 
 QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
 {
@@ -44,7 +69,7 @@ std::string pathBytes(const QString& path)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Auto - automobil"));
@@ -56,67 +81,39 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog(this)
     setPalette(background);
     setAutoFillBackground(true);
 
-    boardView = new BoardView(board_, this);
-    boardView->setObjectName(QStringLiteral("boardView"));
-    boardView->setGeometry(136, 7, 240, 240);
-
-    loadMapButton = makeButton(QStringLiteral("loadMapButton"), QStringLiteral("Načíst mapu"),
-                               QRect(24, 8, 75, 25), this);
-
-    quitButton =
+    boardView_ = new BoardView(board_, this);
+    boardView_->setGeometry(136, 7, 240, 240);
+    loadMapButton_ = makeButton(QStringLiteral("loadMapButton"), QStringLiteral("Načíst mapu"),
+                                QRect(24, 8, 75, 25), this);
+    quitButton_ =
         makeButton(QStringLiteral("quitButton"), QStringLiteral("Konec"), QRect(24, 72, 75, 25), this);
-    loadTrackButton = makeButton(QStringLiteral("loadTrackButton"), QStringLiteral("Načíst trať"),
-                                 QRect(24, 40, 75, 25), this);
+    loadTrackButton_ = makeButton(QStringLiteral("loadTrackButton"), QStringLiteral("Načíst trať"),
+                                  QRect(24, 40, 75, 25), this);
+    moveList_ = new QListWidget(this);
+    moveList_->setObjectName(QStringLiteral("moveList"));
+    moveList_->setGeometry(8, 104, 121, 145);
+    moveList_->setUniformItemSizes(true);
+    moveList_->setItemDelegate(new FixedHeightDelegate(moveList_));
+    moveList_->setAccessibleName(QStringLiteral("Seznam tahů"));
 
-    moveList = new QListWidget(this);
-    moveList->setObjectName(QStringLiteral("moveList"));
-    moveList->setGeometry(8, 104, 121, 145);
-    moveList->setSortingEnabled(false);
-    moveList->setUniformItemSizes(true);
-    moveList->setItemDelegate(new ItemHeightDelegate(13, moveList));
-    moveList->setAccessibleName(QStringLiteral("Seznam tahů"));
+    setTabOrder(loadMapButton_, quitButton_);
+    setTabOrder(quitButton_, loadTrackButton_);
+    setTabOrder(loadTrackButton_, moveList_);
 
-    setTabOrder(loadMapButton, quitButton);
-    setTabOrder(quitButton, loadTrackButton);
-    setTabOrder(loadTrackButton, moveList);
-
-    connect(loadMapButton, &QPushButton::clicked, this, &MainWindow::loadMap);
-    connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
-    connect(loadTrackButton, &QPushButton::clicked, this, &MainWindow::loadTrack);
+    connect(loadMapButton_, &QPushButton::clicked, this, &MainWindow::loadMap);
+    connect(quitButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(loadTrackButton_, &QPushButton::clicked, this, &MainWindow::loadTrack);
 
     // Without a window manager the outer size is the client size; with one,
     // fitFrame() corrects the size once the frame is known.
     move(200, 140);
     resize(WindowSize);
-    // Smaller would cut controls off; larger keeps them in their places.
     setMinimumSize(ControlsSize);
-
-    resetStartCell();
-    // A line field lays out its text as it is made, which loads the window's
-    // font; made from the event loop, it leaves that to the first paint, and
-    // the window is created and mapped meanwhile.
-    QMetaObject::invokeMethod(this, &MainWindow::addLineField, Qt::QueuedConnection);
-}
-
-void MainWindow::addLineField()
-{
-    lineField = new QLineEdit(this);
-    lineField->setObjectName(QStringLiteral("lineField"));
-    lineField->setGeometry(152, 264, 9, 21);
-    lineField->hide();
-    setTabOrder(loadMapButton, lineField);
-    setTabOrder(lineField, quitButton);
-}
-
-void MainWindow::resetStartCell()
-{
-    state_.StartX = 0;
-    state_.StartY = 0;
 }
 
 bool MainWindow::askForFile(QPushButton* opener)
 {
-    const bool chosen = fileDialog.execute() && !fileDialog.fileName().isEmpty();
+    const bool chosen = fileDialog_.execute() && !fileDialog_.fileName().isEmpty();
     // The keyboard goes back to the window and to the button that asked,
     // also with no window manager to hand it back.
     activateWindow();
@@ -126,39 +123,28 @@ bool MainWindow::askForFile(QPushButton* opener)
 
 void MainWindow::loadMap()
 {
-    if (askForFile(loadMapButton))
-        loadMapFile(fileDialog.fileName());
-}
-
-void MainWindow::quit()
-{
-    close();
+    if (!askForFile(loadMapButton_))
+        return;
+    const std::optional<QString> failure =
+        failureOf([&] { race::loadMap(state_, board_, lineBuffer_, pathBytes(fileDialog_.fileName())); });
+    // The board shows what was painted before the box, failed or not.
+    boardView_->update();
+    if (failure)
+        showError(*failure);
 }
 
 void MainWindow::loadTrack()
 {
-    if (askForFile(loadTrackButton))
-        replayTrackFile(fileDialog.fileName());
-}
-
-void MainWindow::loadMapFile(const QString& path)
-{
-    const std::optional<QString> failure =
-        failureOf([&] { race::loadMap(state_, board_, lineBuffer_, pathBytes(path)); });
-    boardView->update();
+    if (!askForFile(loadTrackButton_))
+        return;
+    ListWidgetMoveList moves(moveList_);
+    const std::optional<QString> failure = failureOf(
+        [&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(fileDialog_.fileName())); });
+    // The board and the list's newest line show behind the box, failed or not.
+    boardView_->update();
+    moveList_->scrollToBottom();
     if (failure)
-        ErrorBox::show(this, *failure);
-}
-
-void MainWindow::replayTrackFile(const QString& path)
-{
-    ListWidgetMoveList moves(moveList);
-    const std::optional<QString> failure =
-        failureOf([&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(path)); });
-    boardView->update();
-    moveList->scrollToBottom();
-    if (failure)
-        ErrorBox::show(this, *failure);
+        showError(*failure);
 }
 
 std::optional<QString> MainWindow::failureOf(const std::function<void()>& command)
@@ -173,6 +159,15 @@ std::optional<QString> MainWindow::failureOf(const std::function<void()>& comman
         return QString::fromUtf8(error.what());
     }
     return std::nullopt;
+}
+
+void MainWindow::showError(const QString& message)
+{
+    ErrorBox box(this, message);
+    box.exec();
+    // The keyboard goes back to the window, also with no window manager to
+    // hand it back.
+    activateWindow();
 }
 
 bool MainWindow::event(QEvent* event)

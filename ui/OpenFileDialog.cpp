@@ -1,7 +1,5 @@
 #include "OpenFileDialog.h"
 
-#include "NoSettings.h"
-
 #include <QFileDialog>
 
 #include <memory>
@@ -11,10 +9,8 @@ namespace ui {
 bool OpenFileDialog::execute()
 {
     // QFileDialog reads its history in its constructor and writes it in its
-    // destructor; no settings file may be found or created by either.
-    disableSettingsFiles();
+    // destructor: the application keeps it from finding or making a file.
     const auto dialog = std::make_unique<QFileDialog>(parent_);
-    dialog_ = dialog.get();
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::AnyFile);

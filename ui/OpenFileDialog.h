@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFileDialog>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -10,12 +8,11 @@ class QWidget;
 
 namespace ui {
 
-// The window's open-file dialog (fileDialog), shared by both load commands:
-// Qt's own dialog, no filter, the standard title, starting in the current
-// directory, accepting a typed name of a file that does not exist. Each run
+// The window's open-file dialog, shared by both load commands: Qt's own
+// dialog (object name "fileDialog"), no filter, the standard title, starting
+// in the current directory, accepting a typed name of a file that does not exist. Each run
 // opens on the file name chosen last, whichever command chose it, with the
-// size, view and folder history the previous run left. It reads and writes
-// no settings file.
+// size, view and folder history the previous run left.
 //
 // The Qt dialog is built when a run starts and destroyed when it ends, so
 // nothing of it (its file system model, its completer's popup) exists at
@@ -32,12 +29,8 @@ public:
     bool execute();
     QString fileName() const { return fileName_; }
 
-    // The Qt dialog while execute() runs, named "fileDialog"; null otherwise.
-    QFileDialog* dialog() const { return dialog_; }
-
 private:
     QWidget* parent_;
-    QPointer<QFileDialog> dialog_;
     QString fileName_;
     // What the previous run leaves to the next: QFileDialog::saveState()
     // and the dialog's size.

@@ -1,7 +1,15 @@
+#include "Board.h"
 #include "Color.h"
 #include "Fixtures.h"
+#include "LineBuffer.h"
 #include "MainWindow.h"
+#include "MapLoader.h"
+#include "ModalDriver.h"
 #include "PictureDifference.h"
+#include "RaceState.h"
+#include "TestMain.h"
+
+#include <QPushButton>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,14 +34,21 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.devicePixelRatioF(), 2.0);
-        form.loadMapFile(path);
-        QVERIFY(form.board().hasBitmap());
+        ModalDriver driver({steps::typeFileName(path)});
+        QTest::mouseClick(form.findChild<QPushButton*>("loadMapButton"), Qt::LeftButton);
+        driver.stop();
+        QCOMPARE(driver.stepsRun(), 1);
+        QVERIFY(driver.unexpected().isEmpty());
 
         const QImage area =
             form.grab(QRect(136, 7, 240, 240)).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(area.size(), QSize(480, 480));
-        // Each board pixel twice along and twice down.
-        const race::Board& board = form.board();
+        // Each pixel of the board as the race library paints it, twice along
+        // and twice down.
+        race::RaceState state;
+        race::Board board;
+        race::LineBuffer lineBuffer;
+        race::loadMap(state, board, lineBuffer, QFile::encodeName(path).toStdString());
         std::vector<race::Color> doubled;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 480; ++x)
@@ -47,5 +62,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BoardScaleTest)
+AUTO_TEST_MAIN(BoardScaleTest)
 #include "BoardScaleTest.moc"

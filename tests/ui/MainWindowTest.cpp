@@ -1,9 +1,13 @@
 #include "MainWindow.h"
-#include "BoardView.h"
+#include "Board.h"
 #include "Color.h"
 #include "Fixtures.h"
+#include "LineBuffer.h"
+#include "MapLoader.h"
 #include "ModalDriver.h"
 #include "PictureDifference.h"
+#include "RaceState.h"
+#include "TestMain.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,7 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <memory>
 
 using ui::MainWindow;
@@ -54,8 +57,20 @@ private:
         return path;
     }
 
+    QPushButton* button(const char* name) const { return form->findChild<QPushButton*>(name); }
+    QListWidget* moveList() const { return form->findChild<QListWidget*>("moveList"); }
+
     // The window's picture at boardView's place.
     QImage boardArea() const { return form->grab(BoardArea).toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The window's background at every pixel of the board's place.
+    std::string boardAreaIsBackground() const
+    {
+        const QRgb background = form->palette().color(QPalette::Window).rgb();
+        const std::vector<race::Color> backgroundOnly(
+            240 * 240, race::rgb(qRed(background), qGreen(background), qBlue(background)));
+        return pictureDifference(fixtures::picture(boardArea()), backgroundOnly, 240);
+    }
 
     // Clicks button with the given steps answering its modal dialogs; fails
     // the test when a step is left over, an unexpected dialog appears or a
@@ -80,7 +95,7 @@ private:
     // Loads path through loadMapButton and its dialog; no error box may show.
     bool loadMapThroughDialog(const QString& path)
     {
-        return click(form->loadMapButton, {steps::typeFileName(path)});
+        return click(button("loadMapButton"), {steps::typeFileName(path)});
     }
 
 private slots:
@@ -109,7 +124,6 @@ private slots:
         QTest::newRow("boardView") << "boardView" << QRect(136, 7, 240, 240) << "" << true << "Mapa";
         QTest::newRow("loadMapButton")
             << "loadMapButton" << QRect(24, 8, 75, 25) << "Načíst mapu" << true << "Načíst mapu";
-        QTest::newRow("lineField") << "lineField" << QRect(152, 264, 9, 21) << "" << false << "";
         QTest::newRow("quitButton") << "quitButton" << QRect(24, 72, 75, 25) << "Konec" << true << "Konec";
         QTest::newRow("loadTrackButton")
             << "loadTrackButton" << QRect(24, 40, 75, 25) << "Načíst trať" << true << "Načíst trať";
@@ -123,20 +137,13 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, visible);
         QFETCH(QString, accessibleName);
-        const std::map<QString, QWidget*> controls = {{"boardView", form->boardView},
-                                                      {"loadMapButton", form->loadMapButton},
-                                                      {"lineField", form->lineField},
-                                                      {"quitButton", form->quitButton},
-                                                      {"loadTrackButton", form->loadTrackButton},
-                                                      {"moveList", form->moveList}};
-        QWidget* widget = controls.at(control);
+        auto* widget = form->findChild<QWidget*>(control);
+        QVERIFY(widget);
         QCOMPARE(widget->parentWidget(), form.get());
         QCOMPARE(widget->geometry(), geometry);
         QCOMPARE(widget->isVisible(), visible);
         if (auto* button = qobject_cast<QPushButton*>(widget))
             QCOMPARE(button->text(), caption);
-        if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            QCOMPARE(edit->text(), caption);
         if (visible)
             QVERIFY2(form->rect().contains(geometry), "the client area holds every visible control");
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -156,7 +163,7 @@ private slots:
         QCOMPARE(form->font().pointSize(), 8);
         QCOMPARE(form->font().styleHint(), QFont::SansSerif);
         QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-        QVERIFY(!form->moveList->isSortingEnabled());
+        QVERIFY(!moveList()->isSortingEnabled());
     }
 
     void fileDialogSettings()
@@ -166,10 +173,9 @@ private slots:
         QStringList filters;
         QString name;
         QWidget* parent = nullptr;
-        QVERIFY(click(form->loadMapButton, {steps::inspectFileDialog([&](QDialog* modal) {
+        QVERIFY(click(button("loadMapButton"), {steps::inspectFileDialog([&](QDialog* modal) {
                           auto* dialog = qobject_cast<QFileDialog*>(modal);
                           QVERIFY(dialog);
-                          QCOMPARE(form->fileDialog.dialog(), dialog);
                           nativeOff = dialog->testOption(QFileDialog::DontUseNativeDialog);
                           mode = dialog->fileMode();
                           filters = dialog->nameFilters();
@@ -189,83 +195,50 @@ private slots:
     {
         QVERIFY(QApplication::topLevelWidgets().size() >= 1);
         QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
-        QVERIFY(!form->fileDialog.dialog());
         const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
         QVERIFY(loadMapThroughDialog(map));
         QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
-        QVERIFY(!form->fileDialog.dialog());
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY2(top == form.get() || !top->isVisible(),
                      qPrintable(QString("left on screen: %1").arg(top->metaObject()->className())));
-        QCOMPARE(form->fileDialog.fileName(), map);
     }
 
     void tabOrder()
     {
-        // The focus chain as laid out, the hidden line field included ...
-        QList<QWidget*> chain;
-        const QList<QWidget*> ours = {form->loadMapButton, form->lineField, form->quitButton,
-                                      form->loadTrackButton, form->moveList};
-        QWidget* w = form->loadMapButton;
-        do {
-            if (ours.contains(w))
-                chain << w;
-            w = w->nextInFocusChain();
-        } while (w != form->loadMapButton);
-        QCOMPARE(chain, ours);
-        // ... and as the Tab key walks it, which skips the hidden field.
+        // As the Tab key walks it, from "Načíst mapu" round to it again.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->loadMapButton->setFocus();
-        const QList<QWidget*> walk = {form->quitButton, form->loadTrackButton, form->moveList,
-                                      form->loadMapButton};
+        button("loadMapButton")->setFocus();
+        const QList<QWidget*> walk = {button("quitButton"), button("loadTrackButton"), moveList(),
+                                      button("loadMapButton")};
         for (QWidget* expected : walk) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
         }
     }
 
-    void initialState()
-    {
-        const race::RaceState& s = form->state();
-        QCOMPARE(s.StartX, 0);
-        QCOMPARE(s.StartY, 0);
-        QCOMPARE(s.Rows, 0);
-        QCOMPARE(s.Cols, 0);
-        for (int i = 0; i < race::RaceState::PathSize; ++i)
-            QVERIFY(s.PathX[i] == 0 && s.PathY[i] == 0);
-        for (const auto& column : s.Map)
-            for (std::int32_t cell : column)
-                QCOMPARE(cell, 0);
-        QCOMPARE(form->moveList->count(), 0);
-        QVERIFY(!form->board().hasBitmap());
-    }
-
     void boardBeforeDrawing()
     {
-        const QRgb background = form->palette().color(QPalette::Window).rgb();
-        QVERIFY(background != qRgb(255, 255, 255));
-        const QImage area = boardArea();
-        QCOMPARE(area.size(), QSize(240, 240));
-        const std::vector<race::Color> backgroundOnly(
-            240 * 240, race::rgb(qRed(background), qGreen(background), qBlue(background)));
-        const std::string difference = pictureDifference(fixtures::picture(area), backgroundOnly, 240);
+        QVERIFY(form->palette().color(QPalette::Window).rgb() != qRgb(255, 255, 255));
+        QCOMPARE(boardArea().size(), QSize(240, 240));
+        const std::string difference = boardAreaIsBackground();
         QVERIFY2(difference.empty(), difference.c_str());
+        QCOMPARE(moveList()->count(), 0);
     }
 
     void boardAfterMapLoad()
     {
-        QVERIFY(loadMapThroughDialog(writeFile("two.map", fixtures::file("two-lines.map"))));
-        QCOMPARE(form->state().Rows, 2);
-        QCOMPARE(form->state().Cols, 3);
-        QCOMPARE(form->state().StartX, 0);
-        QCOMPARE(form->state().StartY, 1);
-        QCOMPARE(form->state().Map[0][0], 1);
+        const QString path = writeFile("two.map", fixtures::file("two-lines.map"));
+        QVERIFY(loadMapThroughDialog(path));
+        // The window shows the board as the race library paints it ...
+        race::RaceState state;
+        race::Board board;
+        race::LineBuffer lineBuffer;
+        race::loadMap(state, board, lineBuffer, QFile::encodeName(path).toStdString());
         const QImage area = boardArea();
-        const std::string difference =
-            pictureDifference(fixtures::picture(area), form->board().pixels(), 240);
+        const std::string difference = pictureDifference(fixtures::picture(area), board.pixels(), 240);
         QVERIFY2(difference.empty(), difference.c_str());
-        // Probes worked out by hand (see two-lines.map in tests/data/README.md).
+        // ... which is, at probes worked out by hand (see two-lines.map in tests/data/README.md).
         struct Probe {
             int x, y;
             QRgb colour;
@@ -283,10 +256,10 @@ private slots:
     {
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         QVERIFY(click(
-            form->loadTrackButton,
+            button("loadTrackButton"),
             {steps::typeFileName(writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track")))}));
-        QCOMPARE(listLines(form->moveList), QStringList{"5 , 21"});
-        QCOMPARE(form->moveList->visualItemRect(form->moveList->item(0)).height(), 13);
+        QCOMPARE(listLines(moveList()), QStringList{"5 , 21"});
+        QCOMPARE(moveList()->visualItemRect(moveList()->item(0)).height(), 13);
         const QImage area = boardArea();
         const QRgb yellow = qRgb(255, 255, 0), white = qRgb(255, 255, 255), aqua = qRgb(0, 255, 255);
         for (int y = 20; y <= 30; ++y)
@@ -309,10 +282,10 @@ private slots:
     {
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         const QString track = writeFile("two.trk", "3 , 2\n0 , 0\n");
-        QVERIFY(click(form->loadTrackButton, {steps::typeFileName(track)}));
-        QVERIFY(click(form->loadTrackButton, {steps::typeFileName(track)}));
+        QVERIFY(click(button("loadTrackButton"), {steps::typeFileName(track)}));
+        QVERIFY(click(button("loadTrackButton"), {steps::typeFileName(track)}));
         // (2,1) +(3,2) -> (5,3); +(3,2) again -> (8,5): listed as 24 - 5 = 19.
-        QCOMPARE(listLines(form->moveList), (QStringList{"5 , 21", "8 , 19", "5 , 21", "8 , 19"}));
+        QCOMPARE(listLines(moveList()), (QStringList{"5 , 21", "8 , 19", "5 , 21", "8 , 19"}));
     }
 
     void trackDialogOpensOnMapName()
@@ -321,7 +294,7 @@ private slots:
         QVERIFY(loadMapThroughDialog(map));
         QString selected, typed, highlighted, directory;
         bool focused = false;
-        QVERIFY(click(form->loadTrackButton, {steps::inspectFileDialog([&](QDialog* modal) {
+        QVERIFY(click(button("loadTrackButton"), {steps::inspectFileDialog([&](QDialog* modal) {
                           auto* dialog = qobject_cast<QFileDialog*>(modal);
                           selected = dialog->selectedFiles().value(0);
                           auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -336,7 +309,7 @@ private slots:
         QVERIFY(focused);
         QCOMPARE(highlighted, QString("24x30.map"));
         QCOMPARE(directory, QDir(dir->path()).absolutePath());
-        QCOMPARE(form->moveList->count(), 0);
+        QCOMPARE(moveList()->count(), 0);
     }
 
     // Enter and Space both press the focused button; for the two load
@@ -362,7 +335,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);
-        const bool quits = target == form->quitButton;
+        const bool quits = button == "quitButton";
         ModalDriver driver(quits ? std::vector<ModalDriver::Step>{}
                                  : std::vector<ModalDriver::Step>{steps::cancelFileDialog()});
         QTest::keyClick(target, Qt::Key(key));
@@ -395,12 +368,12 @@ private slots:
         const QString map = writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"));
         const QString track = writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track"));
         if (trackButton)
-            form->loadMapFile(map);
-        QPushButton* opener = trackButton ? form->loadTrackButton : form->loadMapButton;
+            QVERIFY(loadMapThroughDialog(map));
+        QPushButton* opener = button(trackButton ? "loadTrackButton" : "loadMapButton");
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->moveList->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), form->moveList);
+        moveList()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), moveList());
         ModalDriver driver(
             {choose ? steps::typeFileName(trackButton ? track : map) : steps::cancelFileDialog()});
         opener->click(); // by code, so the focus stays on the list until the dialog
@@ -409,7 +382,7 @@ private slots:
         QVERIFY(driver.unexpected().isEmpty());
         QTRY_COMPARE(QApplication::activeWindow(), form.get());
         QCOMPARE(QApplication::focusWidget(), opener);
-        QCOMPARE(form->moveList->count(), trackButton && choose ? 1 : 0);
+        QCOMPARE(moveList()->count(), trackButton && choose ? 1 : 0);
     }
 
     // The client area never gets smaller than the controls need; larger, the
@@ -431,8 +404,8 @@ private slots:
         QFETCH(QSize, got);
         QCOMPARE(form->minimumSize(), QSize(377, 250));
         QList<QRect> places;
-        const QList<QWidget*> controls = {form->boardView, form->loadMapButton, form->loadTrackButton,
-                                          form->quitButton, form->moveList};
+        const QList<QWidget*> controls = {form->findChild<QWidget*>("boardView"), button("loadMapButton"),
+                                          button("loadTrackButton"), button("quitButton"), moveList()};
         for (QWidget* control : controls)
             places << control->geometry();
         form->resize(asked);
@@ -469,34 +442,33 @@ private slots:
         QFETCH(int, replays);
         QFETCH(int, lines);
         QFETCH(bool, fails);
-        form->loadMapFile(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map")));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         const QString path = writeFile("long.trk", track);
-        const QRect viewport = form->moveList->viewport()->rect();
+        QListWidget* list = moveList();
+        const QRect viewport = list->viewport()->rect();
         const auto newestInView = [&] {
-            const int count = form->moveList->count();
-            return count > 0 &&
-                   viewport.contains(form->moveList->visualItemRect(form->moveList->item(count - 1)));
+            const int count = list->count();
+            return count > 0 && viewport.contains(list->visualItemRect(list->item(count - 1)));
         };
         for (int replay = 0; replay < replays; ++replay) {
             ErrorBoxSeen seen;
             bool inViewBehindBox = false;
             const ModalDriver::Step readBox = steps::readErrorBox(&seen);
-            ModalDriver driver({[&](QDialog* modal) {
-                inViewBehindBox = newestInView();
-                readBox(modal);
-            }});
-            form->replayTrackFile(path);
-            driver.stop();
-            QVERIFY(driver.unexpected().isEmpty());
-            QCOMPARE(driver.stepsRun(), fails ? 1 : 0);
+            std::vector<ModalDriver::Step> answers = {steps::typeFileName(path)};
+            if (fails)
+                answers.push_back([&](QDialog* modal) {
+                    inViewBehindBox = newestInView();
+                    readBox(modal);
+                });
+            QVERIFY(click(button("loadTrackButton"), answers));
             if (fails)
                 QVERIFY2(inViewBehindBox, "the list scrolled only after the error box closed");
         }
-        QCOMPARE(form->moveList->count(), lines);
-        QVERIFY2(form->moveList->count() * 13 > form->moveList->viewport()->height(), "more lines than fit");
-        QListWidgetItem* newest = form->moveList->item(lines - 1);
-        QTRY_VERIFY(viewport.contains(form->moveList->visualItemRect(newest)));
-        QVERIFY(!viewport.intersects(form->moveList->visualItemRect(form->moveList->item(0))));
+        QCOMPARE(list->count(), lines);
+        QVERIFY2(list->count() * 13 > list->viewport()->height(), "more lines than fit");
+        QListWidgetItem* newest = list->item(lines - 1);
+        QTRY_VERIFY(viewport.contains(list->visualItemRect(newest)));
+        QVERIFY(!viewport.intersects(list->visualItemRect(list->item(0))));
     }
 
     void cancelChangesNothing_data()
@@ -510,23 +482,25 @@ private slots:
     {
         QFETCH(bool, trackButton);
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
-        QVERIFY(click(
-            form->loadTrackButton,
-            {steps::typeFileName(writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track")))}));
-        const auto before = std::make_unique<race::RaceState>(form->state());
-        const std::vector<race::Color> pixels = form->board().pixels();
-        const QStringList lines = listLines(form->moveList);
-        const std::string lineText = form->lineBuffer().text();
-        const QString fileName = form->fileDialog.fileName();
+        const QString track = writeFile("worked.trk", fixtures::file("start-and-wall-24x30.track"));
+        QVERIFY(click(button("loadTrackButton"), {steps::typeFileName(track)}));
+        const QImage picture = boardArea();
+        const QStringList lines = listLines(moveList());
 
         QVERIFY(
-            click(trackButton ? form->loadTrackButton : form->loadMapButton, {steps::cancelFileDialog()}));
+            click(button(trackButton ? "loadTrackButton" : "loadMapButton"), {steps::cancelFileDialog()}));
 
-        QVERIFY(std::memcmp(before.get(), &form->state(), sizeof(race::RaceState)) == 0);
-        QVERIFY(form->board().pixels() == pixels);
-        QCOMPARE(listLines(form->moveList), lines);
-        QCOMPARE(form->lineBuffer().text(), lineText);
-        QCOMPARE(form->fileDialog.fileName(), fileName);
+        QCOMPARE(boardArea(), picture);
+        QCOMPARE(listLines(moveList()), lines);
+        // The next run opens on the name chosen last, and the same replay
+        // adds the same line: the car starts where it started before.
+        QString selected;
+        QVERIFY(click(button("loadTrackButton"), {[&](QDialog* modal) {
+                          selected = qobject_cast<QFileDialog*>(modal)->selectedFiles().value(0);
+                          steps::typeFileName(track)(modal);
+                      }}));
+        QCOMPARE(selected, track);
+        QCOMPARE(listLines(moveList()), lines + lines);
     }
 
     void errorBox_data()
@@ -599,29 +573,29 @@ private slots:
 
         ErrorBoxSeen seen;
         ModalDriver* driver = nullptr;
-        QVERIFY(click(trackButton ? form->loadTrackButton : form->loadMapButton,
+        QVERIFY(click(button(trackButton ? "loadTrackButton" : "loadMapButton"),
                       {steps::typeFileName(path), steps::readErrorBox(&seen)}, &driver));
         const std::unique_ptr<ModalDriver> owned(driver);
         QCOMPARE(seen.text, text);
-        // The test program's file is "UiWindow.Test": up to the first "."
-        // with every letter after the first in lower case.
-        QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QString("UiWindow.Test"));
-        QCOMPARE(seen.caption, QString("Uiwindow"));
+        // The test program's file is "MainWindowTest": every letter after
+        // the first in lower case.
+        QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QString("MainWindowTest"));
+        QCOMPARE(seen.caption, QString("Mainwindowtest"));
         QVERIFY(seen.criticalIcon);
         QVERIFY(seen.okOnly);
         QCOMPARE(seen.labelFormat, Qt::PlainText);
         // Every character in view, the box no wider than half the screen.
         QVERIFY2(seen.size.width() <= seen.maximumWidth, qPrintable(QString::number(seen.size.width())));
         QVERIFY(QRect(QPoint(0, 0), seen.size).contains(seen.textArea));
-        QVERIFY2(seen.textNeeds.width() <= seen.textArea.width() &&
-                     seen.textNeeds.height() <= seen.textArea.height(),
-                 qPrintable(QString("text needs %1 x %2 in %3 x %4")
-                                .arg(seen.textNeeds.width())
-                                .arg(seen.textNeeds.height())
+        QVERIFY2(seen.textWants.width() <= seen.textArea.width() &&
+                     seen.textWants.height() <= seen.textArea.height(),
+                 qPrintable(QString("text wants %1 x %2 in %3 x %4")
+                                .arg(seen.textWants.width())
+                                .arg(seen.textWants.height())
                                 .arg(seen.textArea.width())
                                 .arg(seen.textArea.height())));
         QVERIFY2(owned->shownAt(1) - owned->shownAt(0) < 2000, "the error box comes at once");
-        QCOMPARE(listLines(form->moveList), lines);
+        QCOMPARE(listLines(moveList()), lines);
         if (map.isEmpty() && trackButton) {
             // The replay's first pen colour created the white bitmap.
             const std::vector<race::Color> white(240 * 240, race::rgb(255, 255, 255));
@@ -630,43 +604,21 @@ private slots:
         }
         // The program goes on: the window still loads a map afterwards.
         QVERIFY(loadMapThroughDialog(writeFile("after.map", fixtures::file("two-lines.map"))));
-        QCOMPARE(form->state().Rows, 2);
-    }
-
-    void directoryIsRefused_data()
-    {
-        QTest::addColumn<bool>("track");
-        QTest::newRow("map") << false;
-        QTest::newRow("track") << true;
-    }
-
-    // Qt's dialog opens a typed directory instead of returning it, so a
-    // directory reaches the commands only by path.
-    void directoryIsRefused()
-    {
-        QFETCH(bool, track);
-        ErrorBoxSeen seen;
-        ModalDriver driver({steps::readErrorBox(&seen)});
-        if (track)
-            form->replayTrackFile(dir->path());
-        else
-            form->loadMapFile(dir->path());
-        QCOMPARE(driver.stepsRun(), 1);
-        QVERIFY(driver.unexpected().isEmpty());
-        QCOMPARE(seen.text, QString("File access denied."));
+        QCOMPARE(boardArea().pixel(239, 239), qRgb(0, 128, 0));
     }
 
     void typedDirectoryIsOpenedNotChosen()
     {
         QString shown;
-        QVERIFY(click(form->loadMapButton, {[&](QDialog* modal) {
+        QVERIFY(click(button("loadMapButton"), {[&](QDialog* modal) {
                           steps::typeFileName(dir->path(), false)(modal);
                           QVERIFY(modal->isVisible());
                           shown = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
                           steps::cancelFileDialog()(modal);
                       }}));
         QCOMPARE(shown, QDir(dir->path()).absolutePath());
-        QVERIFY(!form->board().hasBitmap());
+        const std::string difference = boardAreaIsBackground();
+        QVERIFY2(difference.empty(), difference.c_str());
     }
 
     void closing_data()
@@ -683,7 +635,7 @@ private slots:
         if (closeBox)
             QVERIFY(form->windowHandle()->close());
         else
-            QTest::mouseClick(form->quitButton, Qt::LeftButton);
+            QTest::mouseClick(button("quitButton"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         QVERIFY(form->testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(QApplication::quitOnLastWindowClosed());
@@ -692,5 +644,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+AUTO_TEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

@@ -1,8 +1,5 @@
 #include "ModalDriver.h"
 
-#include "ErrorBox.h"
-#include "WrappingLabel.h"
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -11,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 
@@ -121,15 +119,14 @@ ModalDriver::Step readErrorBox(ErrorBoxSeen* seen)
         QCOMPARE(modal->objectName(), QString("errorBox"));
         QVERIFY2(!qobject_cast<QFileDialog*>(modal), "expected the error box");
         seen->caption = modal->windowTitle();
-        auto* label = modal->findChild<ui::WrappingLabel*>(QStringLiteral("errorText"));
+        auto* label = modal->findChild<QLabel*>(QStringLiteral("errorText"));
         QVERIFY(label);
         seen->text = label->text();
         seen->labelFormat = label->textFormat();
         seen->textArea = label->geometry();
-        seen->textNeeds =
-            ui::WrappingLabel::textSize(label->text(), label->font(), label->contentsRect().width());
+        seen->textWants = label->sizeHint();
         seen->size = modal->size();
-        seen->maximumWidth = ui::ErrorBox::maximumWidth(modal->screen());
+        seen->maximumWidth = std::min(modal->screen()->availableGeometry().width() / 2, 600);
         auto* icon = modal->findChild<QLabel*>(QStringLiteral("errorIcon"));
         QVERIFY(icon);
         const QPixmap shown = icon->pixmap();

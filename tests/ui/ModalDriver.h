@@ -57,8 +57,8 @@ struct ErrorBoxSeen {
     bool okOnly = false;
     QSize size;           // of the box
     QRect textArea;       // the text label's place in the box
-    QSize textNeeds;      // what the text's lines take at the label's width
-    int maximumWidth = 0; // ErrorBox::maximumWidth of the box's screen
+    QSize textWants;      // the text label's own size hint
+    int maximumWidth = 0; // half the box's screen, at most 600
 };
 
 // A popup window on screen (such as a completer's list), or null. Nothing

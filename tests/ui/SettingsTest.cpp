@@ -1,3 +1,4 @@
+#include "Application.h"
 #include "OpenFileDialog.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ int main(int argc, char* argv[])
     root = &dir;
     qputenv("HOME", QFile::encodeName(dir.filePath("home")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-    QApplication app(argc, argv);
+    ui::Application application(argc, argv);
     SettingsTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,15 +1,18 @@
 #include "Fixtures.h"
 #include "MainWindow.h"
+#include "ModalDriver.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-// A thousand replays of a 99-move track, run through the handler's own path
-// (no dialog), pile up 99 000 list lines; the window must stay responsive.
+// A thousand replays of a 99-move track, each chosen in the file dialog,
+// pile up 99 000 list lines; the window must stay responsive.
 class StressTest : public QObject {
     Q_OBJECT
 
@@ -34,23 +37,30 @@ private slots:
         ui::MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.loadMapFile(write("24x30.map", fixtures::file("start-and-wall-24x30.map")));
+        const auto choose = [&](const char* button, const QString& path) {
+            ModalDriver driver({steps::typeFileName(path)});
+            QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
+            driver.stop();
+            return driver.stepsRun() == 1 && driver.unexpected().isEmpty();
+        };
+        QVERIFY(choose("loadMapButton", write("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
 
         QElapsedTimer clock;
         clock.start();
         for (int replay = 0; replay < 1000; ++replay)
-            form.replayTrackFile(trackPath);
+            QVERIFY(choose("loadTrackButton", trackPath));
         const qint64 replaysMs = clock.elapsed();
 
-        QCOMPARE(form.moveList->count(), 99000);
+        auto* moveList = form.findChild<QListWidget*>("moveList");
+        QCOMPARE(moveList->count(), 99000);
         // Move 1: (3, 2), listed 24 - 2 = 22; move 99 (m = 50): (52, 51).
-        QCOMPARE(form.moveList->item(0)->text(), QString("3 , 22"));
-        QCOMPARE(form.moveList->item(98)->text(), QString("52 , -27"));
-        QCOMPARE(form.moveList->item(99)->text(), QString("3 , 22"));
-        QCOMPARE(form.moveList->item(98999)->text(), QString("52 , -27"));
+        QCOMPARE(moveList->item(0)->text(), QString("3 , 22"));
+        QCOMPARE(moveList->item(98)->text(), QString("52 , -27"));
+        QCOMPARE(moveList->item(99)->text(), QString("3 , 22"));
+        QCOMPARE(moveList->item(98999)->text(), QString("52 , -27"));
 
         clock.restart();
-        form.moveList->scrollToBottom();
+        moveList->scrollToBottom();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5000);
         form.repaint();
         bool timerFired = false;
@@ -59,10 +69,9 @@ private slots:
         const qint64 respondMs = clock.elapsed();
         qInfo("1000 replays: %lld ms; events and repaint afterwards: %lld ms", replaysMs, respondMs);
         QVERIFY2(respondMs < 2000, "the window responds at once");
-        QVERIFY(form.moveList->visualItemRect(form.moveList->item(98999))
-                    .intersects(form.moveList->viewport()->rect()));
+        QVERIFY(moveList->visualItemRect(moveList->item(98999)).intersects(moveList->viewport()->rect()));
     }
 };
 
-QTEST_MAIN(StressTest)
+AUTO_TEST_MAIN(StressTest)
 #include "StressTest.moc"

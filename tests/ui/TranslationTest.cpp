@@ -1,38 +1,30 @@
-// The file dialog speaks the user's language: with a Czech locale its
-// buttons read in Czech, with the C locale in English.
-#include "QtTranslations.h"
+// The file dialog speaks the user's language: run with a Czech locale its
+// buttons read in Czech, with the C locale in English (the test is run
+// once with each, see CMakeLists.txt).
+#include "TestMain.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLocale>
 #include <QPushButton>
-#include <QtTest>
+
+#include <map>
+#include <utility>
 
 class TranslationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void fileDialogButtons_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<bool>("installed");
-        QTest::addColumn<QString>("open");
-        QTest::addColumn<QString>("cancel");
-        QTest::newRow("czech") << "cs_CZ" << true << "Otevřít"
-                               << "Zrušit";
-        QTest::newRow("c_locale") << "C" << false << "Open"
-                                  << "Cancel";
-    }
-
     void fileDialogButtons()
     {
-        QFETCH(QString, locale);
-        QFETCH(bool, installed);
-        QFETCH(QString, open);
-        QFETCH(QString, cancel);
-        QLocale::setDefault(QLocale(locale));
-        QCOMPARE(ui::installQtTranslations(*QCoreApplication::instance()), installed);
+        const std::map<QString, std::pair<QString, QString>> buttonsByLocale = {
+            {"cs_CZ", {"Otevřít", "Zrušit"}},
+            {"C", {"Open", "Cancel"}},
+        };
+        const QString locale = QLocale().name();
+        QVERIFY2(buttonsByLocale.count(locale) == 1,
+                 qPrintable("run with LANG=cs_CZ.UTF-8 or C, not " + locale));
+        const auto& [open, cancel] = buttonsByLocale.at(locale);
 
         QFileDialog dialog;
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -41,11 +33,8 @@ private slots:
         const auto plain = [](QString text) { return text.remove(u'&'); };
         QCOMPARE(plain(buttons->button(QDialogButtonBox::Open)->text()), open);
         QCOMPARE(plain(buttons->button(QDialogButtonBox::Cancel)->text()), cancel);
-
-        for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
-            QCoreApplication::removeTranslator(translator);
     }
 };
 
-QTEST_MAIN(TranslationTest)
+AUTO_TEST_MAIN(TranslationTest)
 #include "TranslationTest.moc"

@@ -1,8 +1,9 @@
 // The error box on a 1024 x 768 screen (the offscreen platform's screen,
-// from screen-1024x768.json): at most 512 pixels wide, every character of
-// its text in view, however long a word.
+// from screen-1024x768.json): its text, at most 512 pixels wide, every
+// character of its text in view however long a word, its keys.
 #include "ErrorBox.h"
 #include "ModalDriver.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
-#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -40,36 +40,55 @@ QImage oneLine(const QString& text, const QFont& font, const QColor& foreground,
     return image;
 }
 
-// The height Qt's own text layout needs for text at width, breaking lines
-// between words or, for a word wider than a line, inside it.
-int heightNeeded(const QString& text, const QFont& font, int width)
-{
-    QString lines = text;
-    lines.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(lines, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        height += line.height();
-    }
-    layout.endLayout();
-    return qCeil(height);
-}
-
 } // namespace
 
-class ErrorBoxLayoutTest : public QObject {
+class ErrorBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
     void screen()
     {
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1024, 768));
-        QCOMPARE(ui::ErrorBox::maximumWidth(QGuiApplication::primaryScreen()), 512);
+    }
+
+    // The message as the box shows it: "." added after a last character
+    // that sorts after ".".
+    void text_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter") << "File not found"
+                                << "File not found.";
+        QTest::newRow("digit") << "I/O error 21"
+                               << "I/O error 21.";
+        QTest::newRow("already a dot") << "Done."
+                                       << "Done.";
+        QTest::newRow("'-' sorts before '.'") << "a-"
+                                              << "a-";
+        QTest::newRow("'!' sorts before '.'") << "Stop!"
+                                              << "Stop!";
+        QTest::newRow("space sorts before '.'") << "a "
+                                                << "a ";
+        QTest::newRow("'/' sorts after '.'") << "a/"
+                                             << "a/.";
+        QTest::newRow("quote sorts before '.'") << "'x'"
+                                                << "'x'";
+        QTest::newRow("ellipsis sorts after '.'") << "a…"
+                                                  << "a….";
+        QTest::newRow("Czech letter") << "nejvýše 256 řádků po 256 znacích"
+                                      << "nejvýše 256 řádků po 256 znacích.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void text()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        const ui::ErrorBox box(nullptr, message);
+        auto* label = box.findChild<QLabel*>(QStringLiteral("errorText"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
     }
 
     void everyCharacterInView_data()
@@ -117,22 +136,27 @@ private slots:
             lineHeight = QFontMetrics(font).lineSpacing();
             steps::readErrorBox (&seen)(modal);
         }});
-        ui::ErrorBox::show(&parent, message);
+        ui::ErrorBox box(&parent, message);
+        box.exec();
         driver.stop();
         QCOMPARE(driver.stepsRun(), 1);
         QVERIFY(driver.unexpected().isEmpty());
 
-        QCOMPARE(seen.text, ui::ErrorBox::textFor(message));
+        QCOMPARE(seen.text, message + ".");
         QCOMPARE(seen.labelFormat, Qt::PlainText);
         QVERIFY(seen.criticalIcon);
         QVERIFY(seen.okOnly);
         QVERIFY2(seen.size.width() <= 512, qPrintable(QString("box %1 pixels wide").arg(seen.size.width())));
         QVERIFY(seen.size.height() <= 768);
         QVERIFY(QRect(QPoint(0, 0), seen.size).contains(seen.textArea));
-        // Qt's own layout of the text at the label's width fits the label ...
-        const int needed = heightNeeded(seen.text, font, seen.textArea.width());
-        QVERIFY2(needed <= seen.textArea.height(),
-                 qPrintable(QString("needs %1 pixel rows, has %2").arg(needed).arg(seen.textArea.height())));
+        // The label has the room it asks for ...
+        QVERIFY2(seen.textWants.width() <= seen.textArea.width() &&
+                     seen.textWants.height() <= seen.textArea.height(),
+                 qPrintable(QString("wants %1 x %2, has %3 x %4")
+                                .arg(seen.textWants.width())
+                                .arg(seen.textWants.height())
+                                .arg(seen.textArea.width())
+                                .arg(seen.textArea.height())));
         QVERIFY2(
             seen.textArea.height() >= minimumLines * lineHeight,
             qPrintable(QString("%1 pixel rows for %2 lines").arg(seen.textArea.height()).arg(minimumLines)));
@@ -179,11 +203,12 @@ private slots:
             if (!closed)
                 box->reject();
         });
-        ui::ErrorBox::show(&parent, "File not found");
+        ui::ErrorBox box(&parent, "File not found");
+        box.exec();
         QVERIFY(closed);
         QCOMPARE(copied, QString("File not found."));
     }
 };
 
-QTEST_MAIN(ErrorBoxLayoutTest)
-#include "ErrorBoxLayoutTest.moc"
+AUTO_TEST_MAIN(ErrorBoxTest)
+#include "ErrorBoxTest.moc"

@@ -1,6 +1,6 @@
-#include "ApplicationIdentity.h"
-#include "ApplicationTitle.h"
+#include "Application.h"
 #include "MainWindow.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,18 +23,11 @@ QImage rgba(const QImage& image)
 
 } // namespace
 
-class ApplicationIdentityTest : public QObject {
+// The application as the program sets it up (TestMain.h).
+class ApplicationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        nameBefore = QCoreApplication::applicationName();
-        displayNameBefore = QGuiApplication::applicationDisplayName();
-        titleBefore = ui::applicationTitle();
-        QVERIFY(QGuiApplication::desktopFileName().isEmpty());
-        ui::identifyApplication();
-    }
 
     // The id names the installed desktop entry, metadata and icon.
     void desktopFileNameIsTheInstalledEntry()
@@ -46,14 +39,50 @@ private slots:
             QVERIFY2(QFileInfo::exists(packagingFile(file)), qPrintable(file));
     }
 
+    // The names stay Qt's, taken from the program file; the window keeps its
+    // own title.
     void namesAndTitlesUnchanged()
     {
-        QCOMPARE(QCoreApplication::applicationName(), nameBefore);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), displayNameBefore);
-        QCOMPARE(ui::applicationTitle(), titleBefore);
-        QCOMPARE(ui::applicationTitle(), QStringLiteral("ui_identity_test"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("ApplicationTest"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("ApplicationTest"));
         ui::MainWindow window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Auto - automobil"));
+    }
+
+    // The error box's caption, from the program file's path.
+    void title_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("lower case stays") << "/usr/games/auto"
+                                          << "auto";
+        QTest::newRow("extension cut, rest lowered") << "/opt/AUTO.EXE"
+                                                     << "Auto";
+        QTest::newRow("cut at the first dot") << "/home/u/my.prog.bin"
+                                              << "my";
+        QTest::newRow("first letter kept as it is") << "/x/MY.prog"
+                                                    << "My";
+        QTest::newRow("mixed case") << "/x/AuToMoBiL"
+                                    << "Automobil";
+        QTest::newRow("non-ASCII letters lowered") << "/x/ÚLOHA.exe"
+                                                   << "Úloha";
+        QTest::newRow("digits and signs unchanged") << "/x/CAR-2X_B"
+                                                    << "Car-2x_b";
+        QTest::newRow("dots in the folder ignored") << "/a.b/c.d/PROG"
+                                                    << "Prog";
+        QTest::newRow("name starting with a dot") << "/x/.HIDDEN"
+                                                  << "";
+        QTest::newRow("one letter") << "/x/A.OUT"
+                                    << "A";
+        QTest::newRow("no folder") << "UiWindow.Test"
+                                   << "Uiwindow";
+    }
+
+    void title()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(ui::applicationTitle(path), title);
     }
 
     // The window carries the small sizes only; larger ones come from the
@@ -86,12 +115,7 @@ private slots:
         QCOMPARE(shown.size(), QSize(size, size));
         QCOMPARE(rgba(shown), rgba(installed));
     }
-
-private:
-    QString nameBefore;
-    QString displayNameBefore;
-    QString titleBefore;
 };
 
-QTEST_MAIN(ApplicationIdentityTest)
-#include "ApplicationIdentityTest.moc"
+AUTO_TEST_MAIN(ApplicationTest)
+#include "ApplicationTest.moc"
