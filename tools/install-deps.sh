@@ -11,9 +11,10 @@ coverage=(gcovr)
 # make package: dpkg-shlibdeps computes the package's dependencies.
 package=(dpkg-dev file)
 # The package's checks and its install test in a fresh Debian root, and the
-# end-to-end run under weston with Qt's Wayland platform.
+# end-to-end runs with Qt's Wayland platform under weston, GNOME's mutter
+# and KDE's KWin (kwin-wayland, with Breeze for the frames it draws).
 package_test=(lintian desktop-file-utils appstream man-db librsvg2-bin debootstrap util-linux
-              weston qt6-wayland)
+              weston qt6-wayland mutter kwin-wayland kwin-style-breeze)
 
 case "${1:-all}" in
     build) wanted=("${build[@]}") ;;

@@ -87,14 +87,16 @@ class DesktopSession:
                     TMPDIR=self.root)
         base.setdefault("PATH", "/usr/bin:/bin")
 
-        display = self.desktop.start(self, dict(base))
-        base.update(display)
-        self.display = display.get("DISPLAY")
-
+        # The session bus first: a desktop such as mutter or KWin takes its
+        # names on it.
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                            "--print-address=1"], base, stdout=subprocess.PIPE)
         address = self.read_line(bus.stdout.fileno(), "the D-Bus session address")
         base["DBUS_SESSION_BUS_ADDRESS"] = address
+
+        display = self.desktop.start(self, dict(base))
+        base.update(display)
+        self.display = display.get("DISPLAY")
 
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], base,
                     stdout=subprocess.DEVNULL)

@@ -145,5 +145,6 @@ class Openbox(BareX):
 
 
 from wayland_session import Weston  # noqa: E402  (builds on BareX)
+from nested_wayland import KWin, Mutter  # noqa: E402  (build on Weston)
 
-DESKTOPS = {desktop.name: desktop for desktop in (BareX(), Openbox(), Weston())}
+DESKTOPS = {desktop.name: desktop for desktop in (BareX(), Openbox(), Weston(), Mutter(), KWin())}
