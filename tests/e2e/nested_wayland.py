@@ -22,7 +22,7 @@ from wayland_session import SOCKET, Weston
 
 # The pointer's image, parked at the bottom-right corner, stays within this
 # square there.
-POINTER_CORNER = 2
+POINTER_CORNER = 24
 
 
 # mutter's background gradient is dithered afresh in every frame: a pixel

@@ -578,6 +578,66 @@ def scenario_minimum_size(s):
     s.expect_board(worked_map_board(), "the worked example map in the larger window")
 
 
+def scenario_dialogs_centred_over_window(s):
+    """A person drags the window to the middle of the screen; then the file
+    dialog and the error box (a long message: the box is wider than the
+    window) each open centred over it, as a dialog with a parent does.
+    From the output's pixels (Wayland gives a client no coordinates): the
+    dialog is what changed beside the window, and its middle is the
+    window's to within 2 pixels."""
+    s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
+    _, window, _ = s.desktop.window_on_output(s.driver)
+    left, top, right, _ = window
+    grip = (left + (right - left) // 4, top + 10)
+    real_input.drag(grip, (grip[0] + SCREEN[0] // 2 - (left + right + 1) // 2, grip[1]))
+    s.desktop.park_pointer()
+    alone, window, _ = s.desktop.window_on_output(s.driver)
+    middle = (window[0] + window[2] + 1) // 2
+    print(f"the window stands at {window} after the drag")
+    check(abs(middle - SCREEN[0] // 2) <= 2, f"the window's middle is at x = {middle} after the drag")
+
+    def dialog_beside(what):
+        last = [None]
+
+        def settled():
+            box = s.desktop.changes(s.desktop.screenshot(), alone, outside=window)
+            done = box is not None and box == last[0]
+            last[0] = box
+            return box if done else None
+
+        box = wait_until(settled, 10, f"the {what} to stand still", interval=0.2)
+        print(f"the {what} stands at {box}")
+        return box
+
+    s.driver.press("Načíst trať")
+    dialog = s.driver.wait_file_dialog()
+    box = dialog_beside("file dialog")
+    check(abs((box[0] + box[2] + 1) // 2 - middle) <= 2 and box[1] < window[3] and box[3] > window[1],
+          f"the file dialog stands at {box}, not centred over the window at {window}")
+    dialog.choose(s.file("long-field.track", "7" * 300 + ", 1\n"))
+    s.driver.wait_file_dialog_closed()
+    error = s.driver.wait_message_box()
+    box = dialog_beside("error box")
+    check(abs((box[0] + box[2] + 1) // 2 - middle) <= 2 and box[1] < window[3] and box[3] > window[1],
+          f"the error box stands at {box}, not centred over the window at {window}")
+    error.press_ok()
+    s.driver.wait_no_dialogs()
+
+
+def scenario_no_blank_band(s):
+    """The window's client area is what it is under openbox, 399 x 255: the
+    401 x 280 that the window takes on the screen less openbox's frame.
+    Where the compositor draws the frame and Qt is told nothing of its
+    size (KWin), the client area is the same, not 401 x 280 with a blank
+    band under the list and the board."""
+    size = s.driver.client_size()
+    print(f"the client area is {size[0]} x {size[1]}")
+    if s.desktop.qpa_platform == "wayland":
+        _, (left, top, right, bottom), _ = s.desktop.window_on_output(s.driver)
+        print(f"the window, its frame included, is {right - left + 1} x {bottom - top + 1} on the output")
+    check(size == (399, 255), f"the client area is {size[0]} x {size[1]}, expected 399 x 255")
+
+
 def model_board(s, map_path, *tracks):
     """The board and list lines the race library paints for the same files."""
     dump = os.path.join(s.dir, "model.rgb")
