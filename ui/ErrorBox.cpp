@@ -1,6 +1,7 @@
 #include "ErrorBox.h"
 
 #include "Application.h"
+#include "WaylandCompositor.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -117,6 +118,12 @@ ErrorBox::ErrorBox(QWidget* parent, const QString& message) : QDialog(parent)
     setObjectName(QStringLiteral("errorBox"));
     setWindowTitle(applicationTitle(QCoreApplication::applicationFilePath()));
     setModal(true);
+    // A message to close, not a window to minimize or maximize: a window
+    // manager that reads the hints (openbox, mutter, KWin on X11) offers
+    // the close button alone.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Placed over the window on a compositor that places dialogs so.
+    WaylandCompositor::markModalDialog(this);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("errorIcon"));

@@ -6,6 +6,7 @@
 #include "MapLoader.h"
 #include "MoveList.h"
 #include "TrackReplay.h"
+#include "WaylandCompositor.h"
 
 #include <QEvent>
 #include <QFile>
@@ -23,6 +24,11 @@ namespace {
 // board's right edge and the move list's bottom edge).
 constexpr QSize WindowSize(401, 280);
 constexpr QSize ControlsSize(377, 250);
+// The frame assumed where it is drawn but its size is unknown (a Wayland
+// compositor that draws it, such as KWin, tells Qt nothing of it): openbox's
+// default one, a pixel at each side, 20 pixels above and 5 below, so that
+// the client area is the one the window has under openbox.
+constexpr QSize AssumedFrame(2, 25);
 constexpr int ListItemHeight = 13;
 
 // The replay's moves as lines appended to the list; nothing is removed.
@@ -187,9 +193,12 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::fitFrame()
 {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.width() <= 0 && frame.height() <= 0)
-        return;
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0) {
+        if (!WaylandCompositor::drawsFrames())
+            return;
+        frame = AssumedFrame;
+    }
     frameFitted_ = true;
     resize((WindowSize - frame).expandedTo(ControlsSize));
 }

@@ -43,7 +43,8 @@ private:
     // Shows message in the error box; afterwards the window is active again.
     void showError(const QString& message);
     // Once a window manager's frame is known, resizes the window so that its
-    // outer size is 401 x 280, keeping room for every control.
+    // outer size is 401 x 280, keeping room for every control; where a
+    // compositor draws a frame of unknown size, the client area is 399 x 255.
     void fitFrame();
 
     BoardView* boardView_;

@@ -1,5 +1,7 @@
 #include "OpenFileDialog.h"
 
+#include "WaylandCompositor.h"
+
 #include <QFileDialog>
 
 #include <memory>
@@ -12,6 +14,8 @@ bool OpenFileDialog::execute()
     // destructor: the application keeps it from finding or making a file.
     const auto dialog = std::make_unique<QFileDialog>(parent_);
     dialog->setObjectName(QStringLiteral("fileDialog"));
+    // Placed over the window on a compositor that places dialogs so.
+    WaylandCompositor::markModalDialog(dialog.get());
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
