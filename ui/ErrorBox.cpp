@@ -118,10 +118,6 @@ ErrorBox::ErrorBox(QWidget* parent, const QString& message) : QDialog(parent)
     setObjectName(QStringLiteral("errorBox"));
     setWindowTitle(applicationTitle(QCoreApplication::applicationFilePath()));
     setModal(true);
-    // A message to close, not a window to minimize or maximize: a window
-    // manager that reads the hints (openbox, mutter, KWin on X11) offers
-    // the close button alone.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Placed over the window on a compositor that places dialogs so.
     WaylandCompositor::markModalDialog(this);
 
