@@ -10,13 +10,10 @@
 // A frame is on screen once the widget has been painted, the event that
 // painted it (which flushes the window) has returned, and the X server has
 // answered a round trip.
-#include "ApplicationIdentity.h"
+#include "Application.h"
 #include "MainWindow.h"
-#include "NoSettings.h"
-#include "QtTranslations.h"
 #include "ScratchDir.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -126,10 +123,7 @@ private:
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    ui::identifyApplication();
-    ui::disableSettingsFiles();
-    ui::installQtTranslations(application);
+    ui::Application application(argc, argv);
     // The dialog starts in the current folder: a scratch one holding the two
     // maps alone.
     const ScratchDir files;
@@ -141,9 +135,9 @@ int main(int argc, char* argv[])
     window.show();
     window.activateWindow();
     RoundDriver driver(window);
-    QApplication::instance()->installEventFilter(&driver);
+    application.installEventFilter(&driver);
     QTimer::singleShot(500, &driver, [&] { driver.startRound(); });
-    const int status = QApplication::exec();
+    const int status = ui::Application::exec();
     QDir::setCurrent(QDir::rootPath());
     return status;
 }

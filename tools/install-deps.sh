@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh [build|test|package|bench|coverage|all]   (default: all)
 set -euo pipefail
 
-build=(cmake make g++ qt6-base-dev qt6-base-private-dev libwayland-dev pkg-config libfontconfig-dev
+build=(cmake make g++ qt6-base-dev qt6-base-private-dev libwayland-dev pkg-config
        qt6-translations-l10n libgl-dev fonts-dejavu-core)
 test=(libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy
       xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool x11-utils openbox imagemagick)
