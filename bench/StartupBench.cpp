@@ -64,75 +64,47 @@ int fail(const char* what, pid_t child)
     return 1;
 }
 
-} // namespace
+// What the X events tell of the program's windows. Every top-level window
+// gets a DAMAGE object as it is created, so that the first drawing into it
+// is reported whenever it comes.
+struct Watch {
+    xcb_connection_t* connection;
+    xcb_window_t root;
+    std::uint8_t damageNotify;
+    xcb_atom_t netWmPid;
+    std::uint32_t pid;
+    xcb_window_t window = XCB_WINDOW_NONE; // the program's, once mapped
+    Clock::time_point mapped{};
+    std::map<xcb_window_t, Clock::time_point> firstDrawn{};
 
-int main(int argc, char* argv[])
-{
-    if (argc < 2)
-        return fail("usage: startup_bench PROGRAM [ARGUMENT...]", 0);
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection))
-        return fail("cannot connect to $DISPLAY", 0);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
-    if (!damage || !damage->present)
-        return fail("the X server has no DAMAGE extension", 0);
-    std::free(xcb_damage_query_version_reply(
-        connection, xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
-        nullptr));
-    const std::uint8_t damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
-    const xcb_atom_t netWmPid = atom(connection, "_NET_WM_PID");
+    bool shown() const { return window != XCB_WINDOW_NONE && firstDrawn.count(window) != 0; }
 
-    const Clock::time_point started = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execv(argv[1], argv + 1);
-        _exit(127);
-    }
-
-    // Every top-level window gets a DAMAGE object as it is created, so that
-    // the first drawing into it is reported whenever it comes.
-    std::map<xcb_window_t, Clock::time_point> firstDrawn;
-    xcb_window_t window = XCB_WINDOW_NONE;
-    Clock::time_point mapped;
-    const Clock::time_point deadline = started + std::chrono::seconds(20);
-    while (window == XCB_WINDOW_NONE || firstDrawn.count(window) == 0) {
-        xcb_generic_event_t* event = xcb_poll_for_event(connection);
-        if (!event) {
-            if (xcb_connection_has_error(connection))
-                return fail("the X connection broke", child);
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0)
-                return fail("no window of the program was mapped and drawn in time", child);
-            pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
-            poll(&readable, 1, static_cast<int>(left.count()));
-            continue;
-        }
-        const Clock::time_point arrived = Clock::now();
+    void note(const xcb_generic_event_t* event, Clock::time_point arrived)
+    {
         const std::uint8_t type = event->response_type & 0x7F;
         if (type == XCB_CREATE_NOTIFY) {
-            const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+            const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event);
             if (created->parent == root && created->override_redirect == 0) {
                 xcb_damage_create(connection, xcb_generate_id(connection), created->window,
                                   XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(connection);
             }
         } else if (type == damageNotify) {
-            firstDrawn.emplace(reinterpret_cast<xcb_damage_notify_event_t*>(event)->drawable, arrived);
+            firstDrawn.emplace(reinterpret_cast<const xcb_damage_notify_event_t*>(event)->drawable, arrived);
         } else if (type == XCB_MAP_NOTIFY && window == XCB_WINDOW_NONE) {
-            const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
             if (map->event == root && map->override_redirect == 0 &&
-                pidOf(connection, map->window, netWmPid) == static_cast<std::uint32_t>(child)) {
+                pidOf(connection, map->window, netWmPid) == pid) {
                 window = map->window;
                 mapped = arrived;
             }
         }
-        std::free(event);
     }
+};
 
-    usleep(300'000);
+// Asks window to close, as a window manager's close box does.
+void requestClose(xcb_connection_t* connection, xcb_window_t window)
+{
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -142,7 +114,59 @@ int main(int argc, char* argv[])
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+}
 
+double ms(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2)
+        return fail("usage: startup_bench PROGRAM [ARGUMENT...]", 0);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0)
+        return fail("cannot connect to $DISPLAY", 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (damage == nullptr || damage->present == 0)
+        return fail("the X server has no DAMAGE extension", 0);
+    std::free(xcb_damage_query_version_reply(
+        connection, xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
+
+    const Clock::time_point started = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[1], argv + 1);
+        _exit(127);
+    }
+
+    Watch watch{connection, root, static_cast<std::uint8_t>(damage->first_event + XCB_DAMAGE_NOTIFY),
+                atom(connection, "_NET_WM_PID"), static_cast<std::uint32_t>(child)};
+    const Clock::time_point deadline = started + std::chrono::seconds(20);
+    while (!watch.shown()) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(connection); event != nullptr) {
+            watch.note(event, Clock::now());
+            std::free(event);
+            continue;
+        }
+        if (xcb_connection_has_error(connection) != 0)
+            return fail("the X connection broke", child);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return fail("no window of the program was mapped and drawn in time", child);
+        pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(left.count()));
+    }
+
+    usleep(300'000);
+    requestClose(connection, watch.window);
     // The program has 10 s to end by itself with status 0.
     int status = 0;
     rusage usage{};
@@ -154,8 +178,8 @@ int main(int argc, char* argv[])
     xcb_disconnect(connection);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the program did not end with status 0", 0);
-    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
-    std::printf("%.3f %.3f %.3f %.3f\n", msSince(started, mapped), msSince(started, firstDrawn[window]),
-                static_cast<double>(usage.ru_maxrss) / 1024, ms(usage.ru_utime) + ms(usage.ru_stime));
+    std::printf("%.3f %.3f %.3f %.3f\n", msSince(started, watch.mapped),
+                msSince(started, watch.firstDrawn[watch.window]), static_cast<double>(usage.ru_maxrss) / 1024,
+                ms(usage.ru_utime) + ms(usage.ru_stime));
     return 0;
 }
