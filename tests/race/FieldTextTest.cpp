@@ -31,7 +31,7 @@ class FieldText : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldText, ShowsTheBytesAsText)
 {
-    EXPECT_EQ(fieldText(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(fieldText(GetParam().bytes, false), GetParam().text);
 }
 
 // Of a longer field only its first FieldTextBytes bytes are at hand.
