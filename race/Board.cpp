@@ -33,7 +33,8 @@ void Board::drawRows(std::int32_t left, std::int32_t top, std::int32_t lastRowOf
         return;
     // Rows and columns are taken in 64 bits, so none wraps back onto the bitmap.
     const std::int64_t firstRow = std::max<std::int64_t>(top, 0);
-    const std::int64_t lastVisibleRow = std::min<std::int64_t>(std::int64_t{top} + lastRowOffset, height_ - 1);
+    const std::int64_t lastVisibleRow =
+        std::min<std::int64_t>(std::int64_t{top} + lastRowOffset, height_ - 1);
     const std::int64_t first = std::max<std::int64_t>(left, 0);
     const std::int64_t last = std::min<std::int64_t>(std::int64_t{left} + count - 1, width_ - 1);
     if (first > last)

@@ -31,11 +31,22 @@ void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* 
     // left edge, so the strips cover the line up to the last one's right
     // edge without a gap; that edge lies at most strips.width past the board.
     line.resize(static_cast<std::size_t>(strips.boardWidth) + static_cast<std::size_t>(strips.width));
+    // left = (i * W) div L, stepped on from the cell before by additions
+    // alone: W = step * L + extra, and rest = (i * W) mod L.
+    const std::int32_t step = strips.boardWidth / strips.length;
+    const std::int32_t extra = strips.boardWidth % strips.length;
+    std::int32_t left = 0;
+    std::int32_t rest = 0;
     std::int32_t right = 0;
     for (std::int32_t i = 0; i < strips.length; ++i) {
-        const Span strip = mapCellStrip(strips, i);
-        std::fill(line.begin() + strip.left, line.begin() + strip.right, colourOf[cells[i]]);
-        right = strip.right;
+        right = left + strips.width;
+        std::fill(line.begin() + left, line.begin() + right, colourOf[cells[i]]);
+        left += step;
+        rest += extra;
+        if (rest >= strips.length) {
+            rest -= strips.length;
+            ++left;
+        }
     }
     board.drawRows(0, strips.top, strips.lastRowOffset, line.data(), std::min(right, strips.boardWidth));
 }

@@ -48,10 +48,10 @@ struct Span {
 
 // What the strips of one map row share, worked out once per row.
 struct MapRowStrips {
-    std::int32_t boardWidth; // W
-    std::int32_t length;     // L, > 0
-    std::int32_t width;      // W div L + 1
-    std::int32_t top;        // ((R - r - 1) * H) div R
+    std::int32_t boardWidth;    // W
+    std::int32_t length;        // L, > 0
+    std::int32_t width;         // W div L + 1
+    std::int32_t top;           // ((R - r - 1) * H) div R
     std::int32_t lastRowOffset; // MapStripHeightBase div R
 };
 
@@ -60,22 +60,14 @@ struct MapRowStrips {
 MapRowStrips mapRowStrips(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t rows,
                           std::int32_t row, std::int32_t length);
 
-// The strip of cell `column` of that row.
-inline Span mapCellStrip(const MapRowStrips& strips, std::int32_t column)
-{
-    // length > 0, so plain division truncates like div32 and cannot overflow.
-    const std::int32_t left = mul32(column, strips.boardWidth) / strips.length;
-    return {left, add32(left, strips.width), strips.top, strips.lastRowOffset};
-}
-
 // Paints the strips of a map row of length cells, cell i in the colour
 // colourOf[cells[i]] (colourOf has 256 entries, one per byte), as if strip
 // after strip in reading order. All cells of a row cover the same pixel rows,
 // so the row is worked out once as one line of pixels and that line is
-// copied over the strip's height. The board's width W must keep 256 * W
-// below 2^31, so that no left edge wraps. line is scratch space for the
-// pixel line, kept by the caller from row to row. The pen is left as it
-// was: each command sets its colour and moves it before it draws.
+// copied over the strip's height. W >= 0, as any board's width. line is
+// scratch space for the pixel line, kept by the caller from row to row. The
+// pen is left as it was: each command sets its colour and moves it before it
+// draws.
 void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* cells, const Color* colourOf,
                  std::vector<Color>& line);
 

@@ -2,7 +2,6 @@
 
 #include "Int32.h"
 
-
 namespace race {
 
 namespace {

@@ -41,13 +41,33 @@ void readMapLine(TextFile& file, std::string& line, std::int32_t rowsSoFar)
         throw CommandError(MapTooLargeMessage);
 }
 
-// Records the wall flags and the start cell of map row r from its line text
-// (not empty, Cols long) and paints its strips; line is scratch space.
-void loadRow(RaceState& state, Board& board, const std::string& text, std::int32_t r, std::vector<Color>& line)
+// The wall flags of the rows read so far, kept row by row. Map keeps a
+// column's rows side by side, so that writing a row's flags straight into it
+// would touch a cache line per cell; they are written column by column once
+// the pass ends, whether it ends at the last line or at a refused one.
+struct RowWalls {
+    std::int32_t length;
+    std::array<std::uint8_t, MaxMapColumns> flags;
+};
+
+void writeWalls(RaceState& state, const std::vector<RowWalls>& rows)
+{
+    for (std::int32_t c = 0; c < MaxMapColumns; ++c)
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (c < rows[r].length)
+                state.Map[c][r] = rows[r].flags[static_cast<std::size_t>(c)];
+}
+
+// Records the wall flags (into walls) and the start cell of map row r from
+// its line text (not empty, Cols long) and paints its strips; line is
+// scratch space.
+void loadRow(RaceState& state, Board& board, const std::string& text, std::int32_t r, RowWalls& walls,
+             std::vector<Color>& line)
 {
     const auto* cells = reinterpret_cast<const unsigned char*>(text.data());
+    walls.length = state.Cols;
     for (std::int32_t i = 0; i < state.Cols; ++i)
-        state.Map[i][r] = cells[i] == 'X' ? 1 : 0;
+        walls.flags[static_cast<std::size_t>(i)] = cells[i] == 'X' ? 1 : 0;
     // The last "S" of the row; a later row's overrides it.
     const std::size_t start = text.rfind('S');
     if (start != std::string::npos) {
@@ -81,16 +101,26 @@ void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::
     // Paint pass. The limits hold again, in case the file grew meanwhile.
     TextFile file = openFile(path);
     file.setByteBudget(MaxMapFileBytes);
+    std::vector<RowWalls> walls;
+    walls.reserve(static_cast<std::size_t>(state.Rows));
     std::vector<Color> pixelLine;
     std::int32_t r = 0;
-    while (!file.atEnd()) {
-        readMapLine(file, line, r);
-        lineBuffer.assign(line);
-        state.Cols = static_cast<std::int32_t>(lineBuffer.length());
-        if (state.Cols > 0)
-            loadRow(state, board, lineBuffer.text(), r, pixelLine);
-        ++r;
+    try {
+        while (!file.atEnd()) {
+            readMapLine(file, line, r);
+            lineBuffer.assign(line);
+            state.Cols = static_cast<std::int32_t>(lineBuffer.length());
+            RowWalls& rowWalls = walls.emplace_back();
+            rowWalls.length = 0;
+            if (state.Cols > 0)
+                loadRow(state, board, lineBuffer.text(), r, rowWalls, pixelLine);
+            ++r;
+        }
+    } catch (...) {
+        writeWalls(state, walls);
+        throw;
     }
+    writeWalls(state, walls);
 }
 
 } // namespace race

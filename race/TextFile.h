@@ -68,7 +68,7 @@ private:
     bool fill();
 
     int fd_ = -1;
-    std::string buffer_;     // the last read's bytes: buffer_[pos_ .. end_) unread
+    std::string buffer_; // the last read's bytes: buffer_[pos_ .. end_) unread
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool exhausted_ = false; // no more bytes, or a Ctrl-Z was met

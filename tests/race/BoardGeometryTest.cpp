@@ -1,8 +1,8 @@
 // The board geometry: map strips and car squares against the formulas worked
 // out here in 64-bit arithmetic, and the row-at-once painting against the
 // line-by-line painting it stands for.
-#include "Board.h"
 #include "BoardGeometry.h"
+#include "Board.h"
 #include "CaseName.h"
 #include "CommandMessage.h"
 #include "SamePicture.h"
@@ -50,7 +50,7 @@ Board patterned(int width, int height)
 
 struct StripCase {
     const char* name;
-    std::int32_t w, h, rows, row, length, column;
+    std::int32_t w, h, rows, row, length;
 };
 
 class MapStrip : public testing::TestWithParam<StripCase> {};
@@ -58,33 +58,30 @@ class MapStrip : public testing::TestWithParam<StripCase> {};
 TEST_P(MapStrip, FollowsTheRule)
 {
     const StripCase& c = GetParam();
-    const Span span = mapCellStrip(mapRowStrips(c.w, c.h, c.rows, c.row, c.length), c.column);
-    const std::int64_t left = quotient(wrap(std::int64_t{c.column} * c.w), c.length);
-    EXPECT_EQ(span.left, left);
-    EXPECT_EQ(span.right, wrap(left + quotient(c.w, c.length) + 1));
-    EXPECT_EQ(span.top, quotient(wrap(wrap(std::int64_t{c.rows} - c.row - 1) * c.h), c.rows));
-    EXPECT_EQ(span.lastRowOffset, quotient(255, c.rows));
+    const MapRowStrips strips = mapRowStrips(c.w, c.h, c.rows, c.row, c.length);
+    EXPECT_EQ(strips.width, wrap(quotient(c.w, c.length) + 1));
+    EXPECT_EQ(strips.top, quotient(wrap(wrap(std::int64_t{c.rows} - c.row - 1) * c.h), c.rows));
+    EXPECT_EQ(strips.lastRowOffset, quotient(255, c.rows));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MapStrip,
-                         testing::Values(StripCase{"first_cell_of_one_cell_map", 240, 240, 1, 0, 1, 0},
-                                         StripCase{"last_cell_of_full_row", 240, 240, 256, 255, 256, 255},
-                                         StripCase{"bottom_row_of_full_map", 240, 240, 256, 0, 256, 128},
-                                         StripCase{"two_rows", 240, 240, 2, 1, 3, 2},
-                                         StripCase{"small_board", 7, 5, 3, 1, 9, 8},
-                                         StripCase{"wide_board", 70000, 240, 4, 2, 256, 255},
-                                         StripCase{"widest_board_wraps", INT32_MAX, 240, 1, 0, 256, 200},
-                                         StripCase{"tall_board_wraps", 240, INT32_MAX, 256, 0, 16, 3}),
+                         testing::Values(StripCase{"one_cell_map", 240, 240, 1, 0, 1},
+                                         StripCase{"top_row_of_full_map", 240, 240, 256, 255, 256},
+                                         StripCase{"bottom_row_of_full_map", 240, 240, 256, 0, 256},
+                                         StripCase{"two_rows", 240, 240, 2, 1, 3},
+                                         StripCase{"small_board", 7, 5, 3, 1, 9},
+                                         StripCase{"wide_board", 70000, 240, 4, 2, 256},
+                                         StripCase{"widest_board_wraps", INT32_MAX, 240, 1, 0, 256},
+                                         StripCase{"tall_board_wraps", 240, INT32_MAX, 256, 0, 16}),
                          CaseName());
 
 TEST(MapStrip, WorkedExample)
 {
-    // R = 24, L = 30, cell (2, 0) on the 240 x 240 board.
-    const Span span = mapCellStrip(mapRowStrips(240, 240, 24, 0, 30), 2);
-    EXPECT_EQ(span.left, 16);
-    EXPECT_EQ(span.right, 25);
-    EXPECT_EQ(span.top, 230);
-    EXPECT_EQ(span.lastRowOffset, 10);
+    // R = 24, L = 30, row 0 on the 240 x 240 board.
+    const MapRowStrips strips = mapRowStrips(240, 240, 24, 0, 30);
+    EXPECT_EQ(strips.width, 9);
+    EXPECT_EQ(strips.top, 230);
+    EXPECT_EQ(strips.lastRowOffset, 10);
 }
 
 TEST(MapStrip, HeightComesFrom255NotFromTheBoard)
@@ -223,11 +220,13 @@ TEST_P(PaintMapRow, PaintsLikeTheStripsLineByLineCellByCell)
     std::vector<Color> line(3, Grey); // scratch left from an earlier row
     paintMapRow(actual, strips, cells.data(), colourOf.data(), line);
     for (std::int32_t i = 0; i < c.length; ++i) {
+        // The strip of cell i from (i * W) div L, one column wider than W div L.
+        const auto left = static_cast<std::int32_t>(std::int64_t{i} * c.w / c.length);
+        const std::int32_t right = left + c.w / c.length + 1;
         expected.setPenColor(colourOf[cells[static_cast<std::size_t>(i)]]);
-        const Span strip = mapCellStrip(strips, i);
-        for (std::int32_t j = 0; j <= strip.lastRowOffset; ++j) {
-            expected.moveTo(strip.left, strip.top + j);
-            expected.lineTo(strip.right, strip.top + j);
+        for (std::int32_t j = 0; j <= strips.lastRowOffset; ++j) {
+            expected.moveTo(left, strips.top + j);
+            expected.lineTo(right, strips.top + j);
         }
     }
     EXPECT_TRUE(samePicture(actual, expected.pixels()));

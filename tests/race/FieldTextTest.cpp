@@ -1,7 +1,7 @@
 // A field's bytes as message text: UTF-8 where valid, Latin-1 byte by byte
 // elsewhere, cut after 200 characters.
-#include "CaseName.h"
 #include "FieldText.h"
+#include "CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Conversion of track fields to integers, whole and in pieces, and the
 // refusal's message.
+#include "IntegerScanner.h"
 #include "CaseName.h"
 #include "CommandMessage.h"
-#include "IntegerScanner.h"
 #include "TrackField.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Map loading on an in-memory board: the race state it records and the
 // picture it paints, checked pixel for pixel.
+#include "MapLoader.h"
 #include "Board.h"
 #include "CaseName.h"
 #include "CommandMessage.h"
 #include "InOutError.h"
 #include "LineBuffer.h"
-#include "MapLoader.h"
 #include "MemoryFiles.h"
 #include "RaceState.h"
 #include "SamePicture.h"
@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CellColour,
                                          ColourCase{"colon", ':', Lime}, ColourCase{"space", ' ', White},
                                          ColourCase{"lower_x", 'x', White}, ColourCase{"lower_s", 's', White},
                                          ColourCase{"lower_c", 'c', White}, ColourCase{"hash", '#', White},
-                                         ColourCase{"nul", '\0', White}, ColourCase{"byte_255", '\xff', White},
+                                         ColourCase{"nul", '\0', White},
+                                         ColourCase{"byte_255", '\xff', White},
                                          ColourCase{"tab", '\t', White}),
                          CaseName());
 

@@ -1,10 +1,10 @@
 // Line input of map and track files: the same bytes read from memory and
 // from a real file (which goes through a 64 KiB read buffer) give the same
 // lines; opening failures carry the input/output error of the message table.
+#include "TextFile.h"
 #include "CaseName.h"
 #include "InOutError.h"
 #include "ScratchDir.h"
-#include "TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // Track replay over a map on an in-memory board and move list.
+#include "TrackReplay.h"
 #include "Board.h"
 #include "CaseName.h"
 #include "CommandError.h"
@@ -9,7 +10,6 @@
 #include "RaceState.h"
 #include "SamePicture.h"
 #include "ScratchDir.h"
-#include "TrackReplay.h"
 #include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
