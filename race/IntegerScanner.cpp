@@ -29,7 +29,9 @@ void IntegerScanner::append(std::string_view bytes)
     for (const char c : bytes) {
         if (state_ == State::Lost)
             return;
-        take(c);
+        // Leading zeros change nothing, and a field may hold any number of them.
+        if (state_ != State::Decimal || decimal_ != 0 || c != '0')
+            take(c);
     }
 }
 
