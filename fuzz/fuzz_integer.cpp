@@ -1,14 +1,12 @@
 // Track field conversion against the reference worked out from the rules:
-// same value or same refusal, the refusal's message built around the
-// field's text, and the decimal text of every value converting back to it.
-// The field is also taken in pieces, as a track line's bytes arrive: a byte
-// at a time, where no field may be given up while some continuation still
-// converts, and in pieces of a size the input chooses.
+// same value or same refusal, and the refusal's message built around the
+// field's text. The field is taken whole, and in pieces, as a track line's
+// bytes arrive: a byte at a time, where no field may be given up while some
+// continuation still converts, and in pieces of a size the input chooses.
 #include "CommandError.h"
 #include "FieldText.h"
 #include "FuzzCheck.h"
 #include "IntegerScanner.h"
-#include "IntegerText.h"
 #include "ReferenceFieldText.h"
 #include "ReferenceInteger.h"
 #include "TrackField.h"
@@ -23,28 +21,20 @@ namespace {
 
 constexpr std::string_view InvalidSuffix = "' is not a valid integer value";
 
-// Decimal text by the rule: "-" for negative values, no leading zeros.
-bool isPlainDecimal(const std::string& text)
-{
-    std::string_view digits = text;
-    if (digits.starts_with('-'))
-        digits.remove_prefix(1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return false;
-    return digits == "0" ? text == "0" : digits[0] != '0';
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view field(reinterpret_cast<const char*>(data), size);
     const auto expected = fuzzref::referenceInteger(field);
-    const auto actual = race::parseInteger(field);
-    FUZZ_CHECK(expected == actual);
+    race::IntegerScanner whole;
+    whole.append(field);
+    FUZZ_CHECK(whole.value() == expected);
 
+    race::TrackField wholeField;
+    wholeField.append(field);
     try {
-        const std::int32_t value = race::textToInteger(field);
+        const std::int32_t value = wholeField.integer();
         FUZZ_CHECK(expected && value == *expected);
     } catch (const race::CommandError& error) {
         FUZZ_CHECK(!expected);
@@ -90,10 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(error.message() == "'" + fuzzref::referenceFieldText(field) + std::string(InvalidSuffix));
     }
 
-    if (actual) {
-        const std::string text = race::integerToText(*actual);
-        FUZZ_CHECK(isPlainDecimal(text));
-        FUZZ_CHECK(fuzzref::referenceInteger(text) == actual);
-    }
     return 0;
 }

@@ -25,41 +25,16 @@ void Board::moveTo(std::int32_t x, std::int32_t y)
     penY_ = y;
 }
 
-void Board::drawLines(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t lastRow)
-{
-    ensureBitmap();
-    if (lastRow < 0)
-        return;
-    // top + lastRow < 2^32 - 1, so no wrapped row reaches the bitmap: the rows
-    // drawn are top .. top + lastRow taken in 64 bits, clipped.
-    const std::int64_t lastY = std::int64_t{top} + lastRow;
-    penX_ = right;
-    penY_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(lastY));
-    if (right == left)
-        return;
-    std::int64_t first = right > left ? left : std::int64_t{right} + 1;
-    std::int64_t last = right > left ? std::int64_t{right} - 1 : left;
-    first = std::max<std::int64_t>(first, 0);
-    last = std::min<std::int64_t>(last, width_ - 1);
-    const std::int64_t firstRow = std::max<std::int64_t>(top, 0);
-    const std::int64_t lastVisibleRow = std::min<std::int64_t>(lastY, height_ - 1);
-    if (first > last)
-        return;
-    for (std::int64_t y = firstRow; y <= lastVisibleRow; ++y) {
-        Color* line = pixels_.data() + static_cast<std::size_t>(y) * width_;
-        std::fill(line + first, line + last + 1, pen_);
-    }
-}
-
-void Board::drawRows(std::int32_t left, std::int32_t top, std::int32_t lastRow, const Color* colours,
+void Board::drawRows(std::int32_t left, std::int32_t top, std::int32_t lastRowOffset, const Color* colours,
                      std::int32_t count)
 {
     ensureBitmap();
-    if (lastRow < 0 || count <= 0)
+    if (lastRowOffset < 0 || count <= 0)
         return;
-    // As in drawLines, no wrapped row reaches the bitmap.
+    // Rows and columns are taken in 64 bits, so none wraps back onto the bitmap.
     const std::int64_t firstRow = std::max<std::int64_t>(top, 0);
-    const std::int64_t lastVisibleRow = std::min<std::int64_t>(std::int64_t{top} + lastRow, height_ - 1);
+    const std::int64_t lastVisibleRow =
+        std::min<std::int64_t>(std::int64_t{top} + lastRowOffset, height_ - 1);
     const std::int64_t first = std::max<std::int64_t>(left, 0);
     const std::int64_t last = std::min<std::int64_t>(std::int64_t{left} + count - 1, width_ - 1);
     if (first > last)

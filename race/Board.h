@@ -29,14 +29,11 @@ public:
     // (the commands draw no others); a line to another row only moves the pen.
     // Pixels outside the bitmap are dropped, at any coordinate.
     void lineTo(std::int32_t x, std::int32_t y);
-    // The same as moveTo(left, top + j) then lineTo(right, top + j) for
-    // j = 0 .. lastRow in turn (top + j wrapping as 32-bit), in one call;
-    // nothing when lastRow < 0.
-    void drawLines(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t lastRow);
     // Sets pixel (left + k, top + j) to colours[k] for k = 0 .. count - 1 and
-    // j = 0 .. lastRow (top + j wrapping as 32-bit; nothing when lastRow < 0),
-    // as 1-pixel lines in those colours would; the pen stays as it was.
-    void drawRows(std::int32_t left, std::int32_t top, std::int32_t lastRow, const Color* colours,
+    // j = 0 .. lastRowOffset (nothing when lastRowOffset < 0), as 1-pixel
+    // lines in those colours would; pixels outside the bitmap are dropped.
+    // The pen is not used.
+    void drawRows(std::int32_t left, std::int32_t top, std::int32_t lastRowOffset, const Color* colours,
                   std::int32_t count);
 
     // 0 <= x < width, 0 <= y < height, hasBitmap().

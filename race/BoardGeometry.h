@@ -36,22 +36,23 @@ class Board;
 // between rows; the extra rows are covered by the row painted after it.
 constexpr std::int32_t MapStripHeightBase = 255;
 
-// A rectangle painted as lines: for j = 0 .. lastRow, from (left, top + j)
-// to (right, top + j), right left out; top + j wraps like the rest.
+// A rectangle painted as lines: for j = 0 .. lastRowOffset, from
+// (left, top + j) to (right, top + j), right left out; top + j wraps like the
+// rest.
 struct Span {
     std::int32_t left;
     std::int32_t right;
     std::int32_t top;
-    std::int32_t lastRow;
+    std::int32_t lastRowOffset; // the last line's row less top
 };
 
 // What the strips of one map row share, worked out once per row.
 struct MapRowStrips {
-    std::int32_t boardWidth; // W
-    std::int32_t length;     // L, > 0
-    std::int32_t width;      // W div L + 1
-    std::int32_t top;        // ((R - r - 1) * H) div R
-    std::int32_t lastRow;    // MapStripHeightBase div R
+    std::int32_t boardWidth;    // W
+    std::int32_t length;        // L, > 0
+    std::int32_t width;         // W div L + 1
+    std::int32_t top;           // ((R - r - 1) * H) div R
+    std::int32_t lastRowOffset; // MapStripHeightBase div R
 };
 
 // The strips of row `row` of a map of `rows` lines whose line holds `length`
@@ -59,23 +60,14 @@ struct MapRowStrips {
 MapRowStrips mapRowStrips(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t rows,
                           std::int32_t row, std::int32_t length);
 
-// The strip of cell `column` of that row.
-inline Span mapCellStrip(const MapRowStrips& strips, std::int32_t column)
-{
-    // length > 0, so plain division truncates like div32 and cannot overflow.
-    const std::int32_t left = mul32(column, strips.boardWidth) / strips.length;
-    return {left, add32(left, strips.width), strips.top, strips.lastRow};
-}
-
 // Paints the strips of a map row of length cells, cell i in the colour
-// colourOf[cells[i]] (colourOf has 256 entries, one per byte), in reading
-// order: the picture and the pen that setPenColor(colourOf[cells[i]]) and
-// paintSpan(mapCellStrip(strips, i)) for every cell in turn leave. All cells
-// of a row cover the same pixel rows, so on any real board (W >= 0 and
-// (L - 1) * W * L < 2^32) the row is worked out once as one line of pixels,
-// each left edge by a multiplication instead of a division, and that line is
-// copied over the strip's height. line is scratch space for that pixel line,
-// kept by the caller from row to row.
+// colourOf[cells[i]] (colourOf has 256 entries, one per byte), as if strip
+// after strip in reading order. All cells of a row cover the same pixel rows,
+// so the row is worked out once as one line of pixels and that line is
+// copied over the strip's height. W >= 0, as any board's width. line is
+// scratch space for the pixel line, kept by the caller from row to row. The
+// pen is left as it was: each command sets its colour and moves it before it
+// draws.
 void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* cells, const Color* colourOf,
                  std::vector<Color>& line);
 
@@ -84,8 +76,5 @@ void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* 
 // "Division by zero".
 Span carSquare(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t x, std::int32_t y,
                std::int32_t rows, std::int32_t cols);
-
-// Draws span on board in the pen's colour.
-void paintSpan(Board& board, const Span& span);
 
 } // namespace race

@@ -48,11 +48,6 @@ std::size_t utf8Sequence(std::string_view s)
 
 } // namespace
 
-std::string fieldText(std::string_view bytes)
-{
-    return fieldText(bytes, false);
-}
-
 std::string fieldText(std::string_view bytes, bool more)
 {
     std::string text;

@@ -7,13 +7,9 @@
 
 namespace race {
 
-// Opens a text file by name for a command; the real one is TextFile::open,
-// tests hand in texts held in memory.
+// Opens a text file by name for a command. The program's is TextFile::open;
+// the parameter is a seam for the tests and fuzzers, which hand in texts held
+// in memory (TextFile::fromBytes).
 using FileOpener = std::function<TextFile(const std::string& path)>;
-
-inline TextFile openTextFile(const std::string& path)
-{
-    return TextFile::open(path);
-}
 
 } // namespace race

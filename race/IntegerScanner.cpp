@@ -2,8 +2,6 @@
 
 #include "Int32.h"
 
-#include <cstring>
-
 namespace race {
 
 namespace {
@@ -24,32 +22,16 @@ bool isDecimalDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The end of the run of "0" bytes that starts at p, looked at eight at a time.
-const char* pastZeros(const char* p, const char* end)
-{
-    constexpr std::uint64_t EightZeros = 0x3030303030303030;
-    for (std::uint64_t word = 0; end - p >= 8; p += 8) {
-        std::memcpy(&word, p, 8);
-        if (word != EightZeros)
-            break;
-    }
-    while (p < end && *p == '0')
-        ++p;
-    return p;
-}
-
 } // namespace
 
 void IntegerScanner::append(std::string_view bytes)
 {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end && state_ != State::Lost) {
-        // Leading zeros change nothing: a run of them is passed over at once.
-        if (state_ == State::Decimal && decimal_ == 0 && *p == '0')
-            p = pastZeros(p, end);
-        else
-            take(*p++);
+    for (const char c : bytes) {
+        if (state_ == State::Lost)
+            return;
+        // Leading zeros change nothing, and a field may hold any number of them.
+        if (state_ != State::Decimal || decimal_ != 0 || c != '0')
+            take(c);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Board.h"
-#include "Color.h"
 #include "FileOpener.h"
 #include "LineBuffer.h"
 #include "RaceState.h"
@@ -19,25 +18,15 @@ constexpr int MaxMapColumns = RaceState::MapSize;
 constexpr std::uint64_t MaxMapFileBytes = std::uint64_t{256} * 1024;
 inline constexpr const char* MapTooLargeMessage = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
 
-// Colour painted for a map cell byte: "X" black, "S" aqua, "C" red, "." green,
-// ":" lime, everything else white (upper case only).
-Color cellColor(unsigned char cell);
-
-// Whitens the whole board: lines (0, y) to (height, y) for y = 0 .. width.
-void clearBoard(Board& board);
-
-// Paints cell (column, row) of a map of rows lines whose current line holds
-// lineLength cells. rows, lineLength != 0 (else CommandError "Division by zero").
-void paintCell(Board& board, std::int32_t column, std::int32_t row, std::int32_t rows,
-               std::int32_t lineLength, Color color);
-
 // Loads the map file at path: whitens the board, counts the lines into Rows,
 // then reads the file again and, line by line through lineBuffer, sets Cols and
-// the Map cells, the start cell for every "S", and paints every cell.
+// the Map cells, the start cell for every "S", and paints every cell: "X"
+// black, "S" aqua, "C" red, "." green, ":" lime, any other byte white.
 // A file over the limits is refused (CommandError MapTooLargeMessage) during
 // the count pass, before the state changes. Failures to open or read throw
-// InOutError; what was done before them stays.
+// InOutError; what was done before them stays. openFile opens the file
+// (a seam for the tests and fuzzers, which hand in texts held in memory).
 void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::string& path,
-             const FileOpener& openFile = openTextFile);
+             const FileOpener& openFile = &TextFile::open);
 
 } // namespace race

@@ -1,12 +1,11 @@
 #include "TextFile.h"
 
-#include "ByteSearch.h"
 #include "InOutError.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -15,17 +14,20 @@ namespace race {
 
 namespace {
 
-constexpr std::size_t BufferSize = std::size_t{64} * 1024;
 constexpr char CtrlZ = 26;
 
 // The first LF, CR or Ctrl-Z in [first, stop), or stop: a line's bytes run
 // up to it.
 const char* lineRunEnd(const char* first, const char* stop)
 {
-    return findAny(first, stop, std::string_view("\n\r\x1a", 3));
+    while (first < stop && *first != '\n' && *first != '\r' && *first != CtrlZ)
+        ++first;
+    return first;
 }
 
 } // namespace
+
+TextFile::TextFile(int fd, std::size_t readSize) : fd_(fd), buffer_(readSize, '\0') {}
 
 TextFile TextFile::open(const std::string& path)
 {
@@ -45,20 +47,26 @@ TextFile TextFile::open(const std::string& path)
         ::close(fd);
         throw InOutError::fromCode(InOutError::AccessDenied);
     }
-    TextFile file;
-    file.fd_ = fd;
-    file.buffer_.resize(BufferSize);
-    return file;
+    return {fd, BufferSize};
 }
 
-TextFile TextFile::fromBytes(std::string bytes, std::size_t readSize)
+TextFile TextFile::fromBytes(std::string_view bytes, std::size_t readSize)
 {
-    TextFile file;
-    file.inMemory_ = true;
-    file.memory_ = std::move(bytes);
-    file.readSize_ = std::max<std::size_t>(readSize, 1);
-    file.data_ = file.memory_.data();
-    file.end_ = std::min(file.memory_.size(), file.readSize_);
+    const int fd = ::memfd_create("text", MFD_CLOEXEC);
+    if (fd < 0)
+        throw InOutError::fromErrno(errno);
+    TextFile file(fd, std::clamp<std::size_t>(readSize, 1, BufferSize));
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InOutError::fromErrno(errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        throw InOutError::fromErrno(errno);
     return file;
 }
 
@@ -72,19 +80,12 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
-        inMemory_ = other.inMemory_;
-        memory_ = std::move(other.memory_);
-        readSize_ = other.readSize_;
         buffer_ = std::move(other.buffer_);
-        data_ = inMemory_ ? memory_.data() : buffer_.data();
-        pos_ = other.pos_;
-        end_ = other.end_;
-        exhausted_ = other.exhausted_;
+        pos_ = std::exchange(other.pos_, 0);
+        end_ = std::exchange(other.end_, 0);
+        exhausted_ = std::exchange(other.exhausted_, true);
         consumed_ = other.consumed_;
         budget_ = other.budget_;
-        other.data_ = nullptr;
-        other.pos_ = other.end_ = 0;
-        other.exhausted_ = true;
     }
     return *this;
 }
@@ -106,17 +107,12 @@ bool TextFile::fill()
 {
     if (pos_ < end_)
         return true;
-    if (inMemory_ && !exhausted_ && end_ < memory_.size()) {
-        // pos_ == end_: the window moves on over the text.
-        end_ += std::min(readSize_, memory_.size() - end_);
-        return true;
-    }
     if (exhausted_ || fd_ < 0) {
         exhausted_ = true;
         return false;
     }
     for (;;) {
-        ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -126,7 +122,6 @@ bool TextFile::fill()
             exhausted_ = true;
             return false;
         }
-        data_ = buffer_.data();
         pos_ = 0;
         end_ = static_cast<std::size_t>(got);
         return true;
@@ -137,7 +132,7 @@ bool TextFile::atEnd()
 {
     if (!fill())
         return true;
-    if (data_[pos_] == CtrlZ) {
+    if (buffer_[pos_] == CtrlZ) {
         exhausted_ = true;
         pos_ = end_;
         return true;
@@ -149,7 +144,7 @@ bool TextFile::readLine(std::string& line, std::size_t maxLength)
 {
     line.clear();
     while (fill()) {
-        const char* const first = data_ + pos_;
+        const char* const first = buffer_.data() + pos_;
         if (*first == CtrlZ) {
             // Ends the text; the line read so far is the last one.
             exhausted_ = true;
@@ -185,8 +180,8 @@ bool TextFile::readLine(std::string& line, std::size_t maxLength)
 bool TextFile::readLinePiece(std::string_view& piece)
 {
     while (fill()) {
-        const char* const first = data_ + pos_;
-        const char* const stop = data_ + end_;
+        const char* const first = buffer_.data() + pos_;
+        const char* const stop = buffer_.data() + end_;
         const char* const p = lineRunEnd(first, stop);
         if (p > first) {
             // The line end, CR or Ctrl-Z after the piece is left for the next call.

@@ -21,14 +21,15 @@ namespace race {
 class TextFile {
 public:
     static constexpr std::uint64_t Unlimited = std::numeric_limits<std::uint64_t>::max();
+    static constexpr std::size_t BufferSize = std::size_t{64} * 1024; // bytes one read asks for
 
     // Opens the file at path (bytes, as the file system takes them).
     static TextFile open(const std::string& path);
-    // A text held in memory, read by the same rules. readSize is how many
-    // bytes one read hands over at most, as a file's reads would; by default
-    // all of them at once.
-    static TextFile fromBytes(std::string bytes,
-                              std::size_t readSize = std::numeric_limits<std::size_t>::max());
+    // A seam for the tests and fuzzers: bytes held in memory, put in an
+    // anonymous file and read from it like any other. readSize is how many
+    // bytes one read hands over at most (from 1 to the read buffer's size,
+    // which is also the default), so that a text can be fed in pieces.
+    static TextFile fromBytes(std::string_view bytes, std::size_t readSize = BufferSize);
 
     TextFile(TextFile&& other) noexcept;
     TextFile& operator=(TextFile&& other) noexcept;
@@ -58,25 +59,18 @@ public:
     // consume in all before it gives up. Unlimited by default.
     void setByteBudget(std::uint64_t bytes) { budget_ = bytes; }
 
-    // Raw bytes consumed so far.
-    std::uint64_t bytesConsumed() const { return consumed_; }
-
     // Releases the file; also done by the destructor.
     void close();
 
 private:
-    TextFile() = default;
+    TextFile(int fd, std::size_t readSize);
     // Makes at least one unread byte available; false at the end of the data.
     bool fill();
 
     int fd_ = -1;
-    bool inMemory_ = false;
-    std::string memory_;         // whole text when held in memory
-    std::size_t readSize_ = 0;   // bytes one fill() adds in memory
-    const char* data_ = nullptr; // current window: data_[pos_ .. end_)
+    std::string buffer_; // the last read's bytes: buffer_[pos_ .. end_) unread
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    std::string buffer_;     // read buffer for files
     bool exhausted_ = false; // no more bytes, or a Ctrl-Z was met
     std::uint64_t consumed_ = 0;
     std::uint64_t budget_ = Unlimited;

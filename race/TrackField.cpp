@@ -2,7 +2,6 @@
 
 #include "CommandError.h"
 #include "FieldText.h"
-#include "IntegerText.h"
 
 #include <algorithm>
 
@@ -32,7 +31,7 @@ std::int32_t TrackField::integer() const
 {
     if (auto v = value())
         return *v;
-    throw CommandError(notAnIntegerMessage(start_, cut_));
+    throw CommandError("'" + fieldText(start_, cut_) + "' is not a valid integer value");
 }
 
 } // namespace race

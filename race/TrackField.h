@@ -24,7 +24,7 @@ public:
     // Takes the next bytes of the field.
     void append(std::string_view bytes);
 
-    // The value of the bytes so far, as parseInteger gives it, or nothing.
+    // The value of the bytes so far, as IntegerScanner gives it, or nothing.
     std::optional<std::int32_t> value() const { return scanner_.value(); }
 
     // False once no further bytes can make the field valid.

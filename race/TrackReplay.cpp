@@ -1,74 +1,106 @@
 #include "TrackReplay.h"
 
 #include "BoardGeometry.h"
-#include "ByteSearch.h"
 #include "Color.h"
 #include "CommandError.h"
 #include "Int32.h"
-#include "IntegerText.h"
+#include "TrackField.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace race {
 
 namespace {
 
-// Whether the bytes read so far decide the move's outcome; aEnded once a
-// "," or space has been met.
-bool decided(const MoveFields& fields, bool aEnded)
+// The two fields of a track line: first gathers the text before the first
+// "," or space; second the characters that follow a space, up to the next ",".
+struct MoveFields {
+    TrackField first;
+    TrackField second;
+};
+
+// Where parseMove is in a track line.
+enum class FieldState {
+    First,    // before any "," or space: characters go to the first field
+    Dropping, // after a ",": characters are dropped up to the next space
+    Second,   // after a space: characters go to the second field
+};
+
+// Whether the bytes read so far decide the move's outcome.
+bool decided(const MoveFields& fields, FieldState state)
 {
-    if (!aEnded)
-        return !fields.a.canBeValid() && fields.a.cut();
-    if (!fields.a.value())
+    if (state == FieldState::First)
+        return !fields.first.canBeValid() && fields.first.cut();
+    if (!fields.first.value())
         return true;
-    return !fields.b.canBeValid() && fields.b.cut();
+    return !fields.second.canBeValid() && fields.second.cut();
 }
 
 // Length of the run at the start of bytes that holds neither "," nor space.
 std::size_t fieldRun(std::string_view bytes)
 {
-    const char* const first = bytes.data();
-    return static_cast<std::size_t>(findAny(first, first + bytes.size(), ", ") - first);
+    std::size_t n = 0;
+    while (n < bytes.size() && bytes[n] != ',' && bytes[n] != ' ')
+        ++n;
+    return n;
 }
 
-} // namespace
-
+// Reads the next line of file and splits it, as its bytes arrive, into the
+// fields: a "," starts dropping characters, a space starts gathering the
+// second field; until either is met, characters go to the first field.
+// lineBuffer gets the line's first bytes. Stops reading, leaving the rest of
+// the line unread, once the move's outcome is decided: the first field can no
+// longer be valid and its text is known (it has ended or is cut), or it has
+// ended valid and the same holds for the second. Otherwise the line is read
+// to its end. Either way first.integer() and then second.integer() give what
+// the whole line would give.
 void parseMove(TextFile& file, LineBuffer& lineBuffer, MoveFields& fields)
 {
-    fields.a.clear();
-    fields.b.clear();
+    fields.first.clear();
+    fields.second.clear();
     lineBuffer.clear();
-    int state = 0;
+    FieldState state = FieldState::First;
     std::string_view piece;
     while (file.readLinePiece(piece)) {
         lineBuffer.append(piece);
         while (!piece.empty()) {
             if (piece.front() == ',') {
-                state = 1;
+                state = FieldState::Dropping;
                 piece.remove_prefix(1);
             } else if (piece.front() == ' ') {
-                state = 2;
+                state = FieldState::Second;
                 piece.remove_prefix(1);
-            } else if (state == 1) {
-                // Dropped up to the next space; a "," keeps state 1.
+            } else if (state == FieldState::Dropping) {
+                // A "," on the way changes nothing.
                 piece.remove_prefix(std::min(piece.find(' '), piece.size()));
             } else {
                 const std::size_t run = fieldRun(piece);
-                (state == 0 ? fields.a : fields.b).append(piece.substr(0, run));
+                (state == FieldState::First ? fields.first : fields.second).append(piece.substr(0, run));
                 piece.remove_prefix(run);
             }
         }
-        if (decided(fields, state != 0))
+        if (decided(fields, state))
             return;
     }
 }
 
+// Paints the car square for position (x, y) in yellow. rows == 0 or
+// cols == 0 throws CommandError "Division by zero" after the pen is set and
+// before anything is drawn.
 void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols)
 {
     board.setPenColor(clYellow);
-    paintSpan(board, carSquare(board.width(), board.height(), x, y, rows, cols));
+    const Span square = carSquare(board.width(), board.height(), x, y, rows, cols);
+    for (std::int32_t j = 0; j <= square.lastRowOffset; ++j) {
+        board.moveTo(square.left, add32(square.top, j));
+        board.lineTo(square.right, add32(square.top, j));
+    }
 }
+
+} // namespace
 
 void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves,
                  const std::string& path, const FileOpener& openFile)
@@ -85,14 +117,14 @@ void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveLis
         if (k > MaxTrackMoves)
             throw CommandError(TrackTooLongMessage);
         parseMove(file, lineBuffer, fields);
-        vx = add32(vx, fields.a.integer());
-        vy = add32(vy, fields.b.integer());
+        vx = add32(vx, fields.first.integer());
+        vy = add32(vy, fields.second.integer());
         const std::int32_t x = add32(state.PathX[k], vx);
         const std::int32_t y = add32(state.PathY[k], vy);
         state.PathX[k + 1] = x;
         state.PathY[k + 1] = y;
         paintCar(board, x, y, state.Rows, state.Cols);
-        moves.append(integerToText(x) + " , " + integerToText(sub32(state.Rows, y)));
+        moves.append(std::to_string(x) + " , " + std::to_string(sub32(state.Rows, y)));
         if (state.isWall(x, y)) {
             vx = 0;
             vy = 0;

@@ -5,7 +5,6 @@
 #include "TextFile.h"
 
 #include <cstddef>
-#include <limits>
 #include <map>
 #include <string>
 
@@ -43,5 +42,5 @@ private:
     int opens_ = 0;
     int failAt_ = 0;
     int failCode_ = 0;
-    std::size_t readSize_ = std::numeric_limits<std::size_t>::max();
+    std::size_t readSize_ = race::TextFile::BufferSize;
 };

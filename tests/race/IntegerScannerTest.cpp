@@ -1,8 +1,8 @@
-// Conversion of track fields to integers and of integers to decimal text.
+// Conversion of track fields to integers, whole and in pieces, and the
+// refusal's message.
+#include "IntegerScanner.h"
 #include "CaseName.h"
 #include "CommandMessage.h"
-#include "IntegerScanner.h"
-#include "IntegerText.h"
 #include "TrackField.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +11,15 @@
 #include <optional>
 #include <string>
 
-using race::integerToText;
-using race::parseInteger;
-using race::textToInteger;
-
 namespace {
+
+// The value of text taken in one piece.
+std::optional<std::int32_t> parseInteger(std::string_view text)
+{
+    race::IntegerScanner scanner;
+    scanner.append(text);
+    return scanner.value();
+}
 
 constexpr std::int32_t Min = INT32_MIN;
 constexpr std::int32_t Max = INT32_MAX;
@@ -201,7 +205,9 @@ class ConversionMessage : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(ConversionMessage, QuotesTheField)
 {
-    EXPECT_EQ(commandMessage([&] { textToInteger(GetParam().text); }), GetParam().message);
+    race::TrackField field;
+    field.append(GetParam().text);
+    EXPECT_EQ(commandMessage([&] { field.integer(); }), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,32 +221,5 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{"long_field_cut", std::string(1 << 20, '7') + "x",
                                 "'" + std::string(200, '7') + "\xe2\x80\xa6' is not a valid integer value"}),
     CaseName());
-
-TEST(TextToInteger, ReturnsTheValueOfAValidField)
-{
-    EXPECT_EQ(textToInteger("-$1"), -1);
-    EXPECT_EQ(textToInteger("2147483647"), Max);
-}
-
-struct DecimalCase {
-    const char* name;
-    std::int32_t value;
-    const char* text;
-};
-
-class IntegerToText : public testing::TestWithParam<DecimalCase> {};
-
-TEST_P(IntegerToText, WritesSignAndDigitsWithoutLeadingZeros)
-{
-    EXPECT_EQ(integerToText(GetParam().value), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, IntegerToText,
-                         testing::Values(DecimalCase{"zero", 0, "0"}, DecimalCase{"one", 1, "1"},
-                                         DecimalCase{"minus_one", -1, "-1"},
-                                         DecimalCase{"hundred", 100, "100"},
-                                         DecimalCase{"max", Max, "2147483647"},
-                                         DecimalCase{"min", Min, "-2147483648"}),
-                         CaseName());
 
 } // namespace

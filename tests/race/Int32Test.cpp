@@ -1,8 +1,8 @@
 // 32-bit two's complement arithmetic that wraps on overflow, and division that
 // truncates toward zero.
+#include "Int32.h"
 #include "CaseName.h"
 #include "CommandMessage.h"
-#include "Int32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A field's bytes as message text: UTF-8 where valid, Latin-1 byte by byte
 // elsewhere, cut after 200 characters.
-#include "CaseName.h"
 #include "FieldText.h"
+#include "CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ class FieldText : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldText, ShowsTheBytesAsText)
 {
-    EXPECT_EQ(fieldText(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(fieldText(GetParam().bytes, false), GetParam().text);
 }
 
 // Of a longer field only its first FieldTextBytes bytes are at hand.

@@ -1,11 +1,11 @@
 // Map loading on an in-memory board: the race state it records and the
 // picture it paints, checked pixel for pixel.
+#include "MapLoader.h"
 #include "Board.h"
 #include "CaseName.h"
 #include "CommandMessage.h"
 #include "InOutError.h"
 #include "LineBuffer.h"
-#include "MapLoader.h"
 #include "MemoryFiles.h"
 #include "RaceState.h"
 #include "SamePicture.h"
@@ -37,7 +37,7 @@ const Color Red = rgb(255, 0, 0);
 const Color Green = rgb(0, 128, 0);
 const Color Lime = rgb(0, 255, 0);
 
-// The test's own colour table, kept apart from cellColor() so that it checks it.
+// The test's own colour table, kept apart from the loader's so that it checks it.
 Color symbolColour(char c)
 {
     switch (c) {
@@ -168,15 +168,18 @@ TEST(RaceState, WallLookupStaysInsideTheTable)
 
 struct ColourCase {
     const char* name;
-    unsigned char cell;
+    char cell;
     Color colour;
 };
 
 class CellColour : public testing::TestWithParam<ColourCase> {};
 
+// A map of one cell paints the whole board in that cell's colour.
 TEST_P(CellColour, FollowsTheSymbolTable)
 {
-    EXPECT_EQ(cellColor(GetParam().cell), GetParam().colour);
+    Loaded l;
+    load(l, std::string(1, GetParam().cell));
+    EXPECT_TRUE(samePicture(l.board, Picture(240 * 240, GetParam().colour)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CellColour,
@@ -185,26 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CellColour,
                                          ColourCase{"colon", ':', Lime}, ColourCase{"space", ' ', White},
                                          ColourCase{"lower_x", 'x', White}, ColourCase{"lower_s", 's', White},
                                          ColourCase{"lower_c", 'c', White}, ColourCase{"hash", '#', White},
-                                         ColourCase{"nul", 0, White}, ColourCase{"byte_255", 255, White},
+                                         ColourCase{"nul", '\0', White},
+                                         ColourCase{"byte_255", '\xff', White},
                                          ColourCase{"tab", '\t', White}),
                          CaseName());
-
-TEST(PaintCell, WorkedExampleCell)
-{
-    // R = 24, L = 30, cell (2, 0): top 230, left 16, right 25, rows 230..240
-    // with 240 clipped.
-    Board board;
-    paintCell(board, 2, 0, 24, 30, Black);
-    EXPECT_TRUE(samePicture(board, rectangles({{Black, 16, 24, 230, 239}})));
-}
-
-TEST(PaintCell, ClearBoardWhitensEverything)
-{
-    Board board;
-    paintCell(board, 0, 0, 1, 1, Black);
-    clearBoard(board);
-    EXPECT_TRUE(samePicture(board, rectangles({})));
-}
 
 TEST(MapLoading, WorkedExampleMapPixelForPixel)
 {

@@ -1,4 +1,5 @@
 // Track replay over a map on an in-memory board and move list.
+#include "TrackReplay.h"
 #include "Board.h"
 #include "CaseName.h"
 #include "CommandError.h"
@@ -9,7 +10,6 @@
 #include "RaceState.h"
 #include "SamePicture.h"
 #include "ScratchDir.h"
-#include "TrackReplay.h"
 #include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -98,14 +97,14 @@ void PrintTo(const LineCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// The track's bytes all at once, or a few at a time as reads of a file may
-// hand them over: a piece may end anywhere, inside a field or between.
-constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
-const auto ReadSizes = testing::Values(Whole, std::size_t{1}, std::size_t{3}, std::size_t{64 * 1024});
+// The track's bytes a read buffer at a time, or a few bytes at a time as
+// reads of a file may hand them over: a piece may end anywhere, inside a
+// field or between.
+const auto ReadSizes = testing::Values(TextFile::BufferSize, std::size_t{1}, std::size_t{3});
 
 std::string readSizeName(std::size_t size)
 {
-    return size == Whole ? "whole" : "by_" + std::to_string(size);
+    return "by_" + std::to_string(size);
 }
 
 class TrackLines : public testing::TestWithParam<std::tuple<LineCase, std::size_t>> {};
@@ -210,14 +209,6 @@ TEST(TrackReplay, TheLineBufferKeepsALongLinesFirstBytes)
 }
 
 // ---- painting -----------------------------------------------------------
-
-TEST(PaintCar, WorkedExampleSquare)
-{
-    // R = 24, C = 30, (5, 3): left 40, right 49, top 20, rows 20..30.
-    Board board;
-    paintCar(board, 5, 3, 24, 30);
-    EXPECT_TRUE(yellowOnly(board, {{40, 48, 20, 30}}));
-}
 
 TEST(TrackReplay, WorkedExample)
 {
@@ -357,15 +348,6 @@ TEST(TrackReplay, MapWithEmptyLastLineFailsWithDivisionByZero)
     EXPECT_EQ(r.state.PathX[2], 1);
     EXPECT_TRUE(r.board.pixels() == before) << "nothing painted";
     EXPECT_TRUE(r.moves.lines.empty());
-}
-
-TEST(PaintCar, ZeroRowsOrColumnsSetThePenThenFail)
-{
-    for (auto [rows, cols] : {std::pair{0, 30}, std::pair{24, 0}, std::pair{0, 0}}) {
-        Board board;
-        EXPECT_THROW(paintCar(board, 5, 3, rows, cols), CommandError);
-        EXPECT_TRUE(yellowOnly(board, {})) << rows << " x " << cols;
-    }
 }
 
 // ---- 32-bit arithmetic ---------------------------------------------------------

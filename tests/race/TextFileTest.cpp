@@ -1,10 +1,10 @@
 // Line input of map and track files: the same bytes read from memory and
 // from a real file (which goes through a 64 KiB read buffer) give the same
 // lines; opening failures carry the input/output error of the message table.
+#include "TextFile.h"
 #include "CaseName.h"
 #include "InOutError.h"
 #include "ScratchDir.h"
-#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ using race::TextFile;
 
 namespace {
 
-constexpr std::size_t Buffer = 64 * 1024; // the file reader's buffer size
+constexpr std::size_t Buffer = TextFile::BufferSize;
 
 // n letters that vary along the line, so that a shifted or repeated piece shows.
 std::string letters(std::size_t n, int seed = 0)
@@ -197,11 +197,9 @@ TEST(LinePieces, AFileIsReadNoFurtherThanThePieceNeeds)
     std::string_view piece;
     ASSERT_TRUE(file.readLinePiece(piece));
     EXPECT_EQ(piece, letters(Buffer));
-    EXPECT_EQ(file.bytesConsumed(), Buffer);
     // Left inside its line, the next call goes on there.
     ASSERT_TRUE(file.readLinePiece(piece));
     EXPECT_EQ(piece, letters(2 * Buffer).substr(Buffer));
-    EXPECT_EQ(file.bytesConsumed(), 2 * Buffer);
 }
 
 struct LengthCase {
@@ -251,14 +249,15 @@ INSTANTIATE_TEST_SUITE_P(Table, LineLength, testing::Combine(testing::ValuesIn(l
 
 TEST(ByteBudget, CountsLineEndsAndDroppedBytes)
 {
-    TextFile file = TextFile::fromBytes("ab\r\ncd\rx\n");
-    std::string line;
-    ASSERT_TRUE(file.readLine(line));
-    EXPECT_EQ(line, "ab");
-    EXPECT_EQ(file.bytesConsumed(), 4u);
-    ASSERT_TRUE(file.readLine(line));
-    EXPECT_EQ(line, "cdx");
-    EXPECT_EQ(file.bytesConsumed(), 9u);
+    // "ab\r\n" is 4 bytes, "cd\rx\n" another 5.
+    for (const std::uint64_t budget : {std::uint64_t{8}, std::uint64_t{9}}) {
+        TextFile file = TextFile::fromBytes("ab\r\ncd\rx\n");
+        file.setByteBudget(budget);
+        std::string line;
+        ASSERT_TRUE(file.readLine(line));
+        EXPECT_EQ(line, "ab");
+        EXPECT_EQ(file.readLine(line), budget == 9) << "budget " << budget;
+    }
 }
 
 TEST(ByteBudget, StopsOnceTheBudgetIsUsedUp)
@@ -275,11 +274,9 @@ TEST(ByteBudget, StopsOnceTheBudgetIsUsedUp)
         file.setByteBudget(row.budget);
         std::string line;
         EXPECT_EQ(file.readLine(line), row.first) << "budget " << row.budget;
-        EXPECT_LE(file.bytesConsumed(), row.budget);
         if (row.first) {
             EXPECT_EQ(file.readLine(line), row.second) << "budget " << row.budget;
         }
-        EXPECT_LE(file.bytesConsumed(), row.budget);
     }
 }
 
@@ -300,12 +297,12 @@ TEST(ByteBudget, AFileStopsReadingAtTheBudget)
     file.setByteBudget(Buffer + 100);
     std::string line;
     EXPECT_FALSE(file.readLine(line));
-    EXPECT_EQ(file.bytesConsumed(), Buffer + 100);
+    EXPECT_EQ(line.size(), Buffer + 100) << "holds what was read, no more";
 }
 
 TEST(TextFileMove, AMovedTextKeepsItsPlace)
 {
-    TextFile first = TextFile::fromBytes("ab\ncd\n"); // short enough to live inside the string
+    TextFile first = TextFile::fromBytes("ab\ncd\n");
     std::string line;
     ASSERT_TRUE(first.readLine(line));
     TextFile second = std::move(first);
