@@ -25,30 +25,40 @@ Span carSquare(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t x
 }
 
 void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* cells, const Color* colourOf,
-                 std::vector<Color>& line)
+                 MapRowScratch& scratch)
 {
-    // The first strip starts at column 0 and each one reaches the next one's
-    // left edge, so the strips cover the line up to the last one's right
-    // edge without a gap; that edge lies at most strips.width past the board.
-    line.resize(static_cast<std::size_t>(strips.boardWidth) + static_cast<std::size_t>(strips.width));
-    // left = (i * W) div L, stepped on from the cell before by additions
-    // alone: W = step * L + extra, and rest = (i * W) mod L.
-    const std::int32_t step = strips.boardWidth / strips.length;
-    const std::int32_t extra = strips.boardWidth % strips.length;
-    std::int32_t left = 0;
-    std::int32_t rest = 0;
-    std::int32_t right = 0;
-    for (std::int32_t i = 0; i < strips.length; ++i) {
-        right = left + strips.width;
-        std::fill(line.begin() + left, line.begin() + right, colourOf[cells[i]]);
-        left += step;
-        rest += extra;
-        if (rest >= strips.length) {
-            rest -= strips.length;
-            ++left;
+    if (scratch.boardWidth != strips.boardWidth || scratch.length != strips.length) {
+        // Strip after strip, each over the ones before: the first starts at
+        // column 0 and each reaches the next one's left edge, so every pixel
+        // up to the last right edge gets a cell. left = (i * W) div L, stepped
+        // on from the cell before by additions alone: W = step * L + extra,
+        // and rest = (i * W) mod L.
+        scratch.boardWidth = strips.boardWidth;
+        scratch.length = strips.length;
+        scratch.cellAt.assign(static_cast<std::size_t>(strips.boardWidth), 0);
+        const std::int32_t step = strips.boardWidth / strips.length;
+        const std::int32_t extra = strips.boardWidth % strips.length;
+        std::int32_t left = 0;
+        std::int32_t rest = 0;
+        std::int32_t right = 0;
+        for (std::int32_t i = 0; i < strips.length; ++i) {
+            right = std::min(left + strips.width, strips.boardWidth);
+            for (std::int32_t x = left; x < right; ++x)
+                scratch.cellAt[static_cast<std::size_t>(x)] = i;
+            left += step;
+            rest += extra;
+            if (rest >= strips.length) {
+                rest -= strips.length;
+                ++left;
+            }
         }
+        scratch.cellAt.resize(static_cast<std::size_t>(right));
+        scratch.line.resize(scratch.cellAt.size());
     }
-    board.drawRows(0, strips.top, strips.lastRowOffset, line.data(), std::min(right, strips.boardWidth));
+    for (std::size_t x = 0; x < scratch.cellAt.size(); ++x)
+        scratch.line[x] = colourOf[cells[scratch.cellAt[x]]];
+    board.drawRows(0, strips.top, strips.lastRowOffset, scratch.line.data(),
+                   static_cast<std::int32_t>(scratch.line.size()));
 }
 
 } // namespace race

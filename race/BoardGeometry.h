@@ -60,16 +60,24 @@ struct MapRowStrips {
 MapRowStrips mapRowStrips(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t rows,
                           std::int32_t row, std::int32_t length);
 
+// What paintMapRow keeps from row to row: which cell shows at each pixel of
+// a line of `length` cells on a board `boardWidth` wide (rows of one map
+// mostly share their length), and the line of pixels itself.
+struct MapRowScratch {
+    std::int32_t boardWidth = -1;
+    std::int32_t length = 0;
+    std::vector<std::int32_t> cellAt; // up to the last strip's right edge, within the board
+    std::vector<Color> line;
+};
+
 // Paints the strips of a map row of length cells, cell i in the colour
 // colourOf[cells[i]] (colourOf has 256 entries, one per byte), as if strip
 // after strip in reading order. All cells of a row cover the same pixel rows,
 // so the row is worked out once as one line of pixels and that line is
-// copied over the strip's height. W >= 0, as any board's width. line is
-// scratch space for the pixel line, kept by the caller from row to row. The
-// pen is left as it was: each command sets its colour and moves it before it
-// draws.
+// copied over the strip's height. W >= 0, as any board's width. The pen is
+// left as it was: each command sets its colour and moves it before it draws.
 void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* cells, const Color* colourOf,
-                 std::vector<Color>& line);
+                 MapRowScratch& scratch);
 
 // The car square for position (x, y) on a map of `rows` lines whose last line
 // holds `cols` cells. rows == 0 or cols == 0 throws CommandError

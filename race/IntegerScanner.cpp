@@ -26,6 +26,13 @@ bool isDecimalDigit(char c)
 
 void IntegerScanner::append(std::string_view bytes)
 {
+    // Leading zeros change nothing, and a field may hold any number of them:
+    // whole blocks of them are passed over at memcmp's speed.
+    static constexpr std::string_view ZeroBlock =
+        "0000000000000000000000000000000000000000000000000000000000000000";
+    if (state_ == State::Decimal && decimal_ == 0)
+        while (bytes.substr(0, ZeroBlock.size()) == ZeroBlock)
+            bytes.remove_prefix(ZeroBlock.size());
     for (const char c : bytes) {
         if (state_ == State::Lost)
             return;

@@ -59,10 +59,9 @@ void writeWalls(RaceState& state, const std::vector<RowWalls>& rows)
 }
 
 // Records the wall flags (into walls) and the start cell of map row r from
-// its line text (not empty, Cols long) and paints its strips; line is
-// scratch space.
+// its line text (not empty, Cols long) and paints its strips.
 void loadRow(RaceState& state, Board& board, const std::string& text, std::int32_t r, RowWalls& walls,
-             std::vector<Color>& line)
+             MapRowScratch& scratch)
 {
     const auto* cells = reinterpret_cast<const unsigned char*>(text.data());
     walls.length = state.Cols;
@@ -75,7 +74,7 @@ void loadRow(RaceState& state, Board& board, const std::string& text, std::int32
         state.StartY = r;
     }
     paintMapRow(board, mapRowStrips(board.width(), board.height(), state.Rows, r, state.Cols), cells,
-                CellColors.data(), line);
+                CellColors.data(), scratch);
 }
 
 } // namespace
@@ -103,7 +102,7 @@ void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::
     file.setByteBudget(MaxMapFileBytes);
     std::vector<RowWalls> walls;
     walls.reserve(static_cast<std::size_t>(state.Rows));
-    std::vector<Color> pixelLine;
+    MapRowScratch scratch;
     std::int32_t r = 0;
     try {
         while (!file.atEnd()) {
@@ -113,7 +112,7 @@ void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::
             RowWalls& rowWalls = walls.emplace_back();
             rowWalls.length = 0;
             if (state.Cols > 0)
-                loadRow(state, board, lineBuffer.text(), r, rowWalls, pixelLine);
+                loadRow(state, board, lineBuffer.text(), r, rowWalls, scratch);
             ++r;
         }
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "ByteSearch.h"
 #include "InOutError.h"
 
 #include <algorithm>
@@ -20,9 +21,7 @@ constexpr char CtrlZ = 26;
 // up to it.
 const char* lineRunEnd(const char* first, const char* stop)
 {
-    while (first < stop && *first != '\n' && *first != '\r' && *first != CtrlZ)
-        ++first;
-    return first;
+    return findAny(first, stop, std::string_view("\n\r\x1a", 3));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TrackReplay.h"
 
 #include "BoardGeometry.h"
+#include "ByteSearch.h"
 #include "Color.h"
 #include "CommandError.h"
 #include "Int32.h"
@@ -42,10 +43,8 @@ bool decided(const MoveFields& fields, FieldState state)
 // Length of the run at the start of bytes that holds neither "," nor space.
 std::size_t fieldRun(std::string_view bytes)
 {
-    std::size_t n = 0;
-    while (n < bytes.size() && bytes[n] != ',' && bytes[n] != ' ')
-        ++n;
-    return n;
+    const char* const first = bytes.data();
+    return static_cast<std::size_t>(findAny(first, first + bytes.size(), ", ") - first);
 }
 
 // Reads the next line of file and splits it, as its bytes arrive, into the

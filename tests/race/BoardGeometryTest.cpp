@@ -217,8 +217,12 @@ TEST_P(PaintMapRow, PaintsLikeTheStripsLineByLineCellByCell)
     const MapRowStrips strips = mapRowStrips(c.w, c.h, c.rows, c.row, c.length);
     Board actual = patterned(c.w, c.h);
     Board expected = patterned(c.w, c.h);
-    std::vector<Color> line(3, Grey); // scratch left from an earlier row
-    paintMapRow(actual, strips, cells.data(), colourOf.data(), line);
+    MapRowScratch scratch; // left from an earlier row of another length
+    scratch.length = c.length + 1;
+    scratch.boardWidth = c.w;
+    scratch.cellAt.assign(3, 0);
+    scratch.line.assign(3, Grey);
+    paintMapRow(actual, strips, cells.data(), colourOf.data(), scratch);
     for (std::int32_t i = 0; i < c.length; ++i) {
         // The strip of cell i from (i * W) div L, one column wider than W div L.
         const auto left = static_cast<std::int32_t>(std::int64_t{i} * c.w / c.length);
