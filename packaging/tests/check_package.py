@@ -208,7 +208,8 @@ def check_options(args):
     print(f"noopt: compiled by {flags}")
     if not flags or " -O0" not in flags or " -O2" in flags:
         return fail(f"noopt: the program was not built with -O0: {flags}")
-    tests = glob.glob(os.path.join(work, f"auto-{args.version}", "obj-*", "tests", "race", "race_*_test"))
+    tests = [path for path in glob.glob(os.path.join(work, f"auto-{args.version}", "obj-*", "tests", "**"),
+                                        recursive=True) if os.path.isfile(path) and os.access(path, os.X_OK)]
     if "tests passed" in result.stdout or tests:
         return fail(f"nocheck: tests were built or run ({tests})")
     print("nocheck: no test built, none run")
