@@ -134,7 +134,13 @@ def check_fields(args):
     for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
         if library not in names:
             return fail(f"Depends lacks {library}: {depends}")
-    unversioned = [d for d in depends if "(>=" not in d]
+    # The window uses Qt's private platform interface, bound to one Qt release.
+    abi = subprocess.run(["dpkg-query", "--showformat=${Provides}", "--show", "libqt6core6"], capture_output=True,
+                         text=True, check=True).stdout
+    expected_abi = re.search(r"qt6-base-abi \(= [^)]+\)", abi).group(0)
+    if expected_abi not in depends:
+        return fail(f"Depends lacks {expected_abi}: {depends}")
+    unversioned = [d for d in depends if "(>=" not in d and d != expected_abi]
     if unversioned:
         return fail(f"Depends without the version shlibdeps computes: {unversioned}")
     print("Depends: " + ", ".join(depends))
