@@ -3,9 +3,11 @@
 #   make test  installs what is missing, checks the formatting, builds and
 #              runs every test, lints the code: the normal build and
 #              clang-tidy, then the AddressSanitizer/UBSan build, then the
-#              Debian package, its checks and its install test in a fresh
-#              Debian root, then the fuzzers.
-#   make package  builds build/package/auto_<version>_<arch>.deb
+#              Debian packages, their checks, two more builds that must give
+#              the same .deb files, and the autopkgtest in a fresh Debian
+#              root, then the fuzzers.
+#   make package  builds the Debian source and binary packages with
+#              dpkg-buildpackage into build/package/
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?= 1800
@@ -52,20 +54,19 @@ coverage: deps-coverage
 	ctest --preset coverage || echo "coverage: the tests above failed in the instrumented build"
 	bash tools/coverage-report.sh build/coverage
 
-# The Debian package build/package/auto_<version>_<arch>.deb: the release
-# build with Debian's hardening flags, packed by CPack.
+# The Debian packages (debian/), built by dpkg-buildpackage from an export
+# of the tree's tracked files: build/package/auto_<version>.dsc and .tar.xz,
+# auto_<version>_<arch>.deb, auto-dbgsym_<version>_<arch>.deb, .buildinfo
+# and .changes. DEB_BUILD_OPTIONS (nocheck, noopt, nostrip) is honoured.
 PACKAGE_DIR = build/package
 package: deps-package
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	cmake --preset release -B $(PACKAGE_DIR) -DAUTO_PACKAGE_TESTS=ON \
-	    "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	    "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build $(PACKAGE_DIR) -j $(JOBS)
-	cd $(PACKAGE_DIR) && cpack
+	JOBS=$(JOBS) bash packaging/build-package.sh $(PACKAGE_DIR)
 
-# Checks and validates the package, then installs it in a fresh Debian root.
+# Checks the packages, builds them twice more to compare, and runs the
+# autopkgtest in a fresh Debian root.
 test-package: package deps-test
-	ctest --test-dir $(PACKAGE_DIR) --output-on-failure --no-tests=error
+	cmake -S packaging/tests -B build/package-tests -DAUTO_PACKAGE_DIR=$(abspath $(PACKAGE_DIR))
+	ctest --test-dir build/package-tests --output-on-failure --no-tests=error
 
 fuzz: deps-test
 	bash tools/run-fuzzers.sh $(FUZZ_SECONDS)

@@ -5,22 +5,26 @@ set -euo pipefail
 
 build=(cmake make g++ qt6-base-dev qt6-base-private-dev libwayland-dev pkg-config
        qt6-translations-l10n libgl-dev fonts-dejavu-core)
-test=(libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy
+# The tests' own build dependencies, which the package build needs too.
+test_build=(libgtest-dev libgmock-dev)
+test=("${test_build[@]}" clang libclang-rt-14-dev clang-format clang-tidy
       xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool x11-utils openbox imagemagick)
 bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev libxcb-damage0-dev pkg-config)
 coverage=(gcovr)
-# make package: dpkg-shlibdeps computes the package's dependencies.
-package=(dpkg-dev file)
-# The package's checks and its install test in a fresh Debian root, and the
+# make package: dpkg-buildpackage with debhelper; the package's build
+# dependencies are those of debian/control (build and test above).
+package=(dpkg-dev debhelper git)
+# The packages' checks (lintian, readelf), the reproducibility builds
+# (faketime, diffoscope), the autopkgtest in a fresh Debian root, and the
 # end-to-end runs with Qt's Wayland platform under weston, GNOME's mutter
 # and KDE's KWin (kwin-wayland, with Breeze for the frames it draws).
-package_test=(lintian desktop-file-utils appstream man-db librsvg2-bin debootstrap util-linux
-              weston qt6-wayland mutter kwin-wayland kwin-style-breeze)
+package_test=(lintian binutils desktop-file-utils appstream man-db librsvg2-bin debootstrap util-linux
+              faketime diffoscope autopkgtest weston qt6-wayland mutter kwin-wayland kwin-style-breeze)
 
 case "${1:-all}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${test[@]}" "${package[@]}" "${package_test[@]}") ;;
-    package) wanted=("${build[@]}" "${package[@]}") ;;
+    package) wanted=("${build[@]}" "${test_build[@]}" "${package[@]}") ;;
     bench) wanted=("${build[@]}" "${bench[@]}") ;;
     coverage) wanted=("${build[@]}" "${test[@]}" "${coverage[@]}") ;;
     all) wanted=("${build[@]}" "${test[@]}" "${package[@]}" "${package_test[@]}" "${bench[@]}" "${coverage[@]}") ;;

@@ -1,13 +1,24 @@
 #!/usr/bin/python3
-"""Checks of the built Debian package and of what it installs.
+"""Checks of the Debian packages that packaging/build-package.sh built into
+one folder, and of what they install.
 
-  check_package.py --deb auto_1.0_amd64.deb --version 1.0 CHECK
+  check_package.py --dir build/package --version 1.0 CHECK
 
 CHECK is one of:
-  fields     the control fields: name, version, architecture, the Depends
-             computed from the linked libraries, the Recommends
+  fields     the control fields: name, version (that of the CMake project
+             too), architecture, section, the Depends computed from the
+             linked libraries, the Recommends; the .changes holds the
+             source and both binary packages
+  dbgsym     auto-dbgsym holds the debug information of the packaged
+             program, which is stripped and built with dpkg-buildflags'
+             flags; the build ran the fast tests
+  options    DEB_BUILD_OPTIONS="noopt nostrip nocheck" (a build of its own)
+             gives an unoptimised, unstripped program, no auto-dbgsym, and
+             builds and runs no test
   contents   the files the package installs, against the list below
-  lintian    lintian reports no error and no warning
+  lintian    lintian over the .changes (source and binary packages) reports
+             no error and no warning, and no info or pedantic tag but those
+             explained below
   desktop    desktop-file-validate passes the desktop entry without a word,
              and the entry names the program, its icon and its id
   metainfo   appstreamcli validate --pedantic (and validate-tree on the
@@ -19,6 +30,7 @@ Exit status 0 when the check passes.
 import argparse
 import atexit
 import configparser
+import glob
 import os
 import re
 import shutil
@@ -27,17 +39,18 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 APP_ID = "cz.autoautomobil.auto"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 # Every file the package installs, written out by hand.
 EXPECTED_FILES = sorted(
-    ["/usr/bin/auto",
+    ["/usr/games/auto",
      f"/usr/share/applications/{APP_ID}.desktop",
      f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
      f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-     "/usr/share/man/man1/auto.1.gz",
-     "/usr/share/doc/auto/README.md",
+     "/usr/share/man/man6/auto.6.gz",
+     "/usr/share/doc/auto/README.md.gz",
      "/usr/share/doc/auto/docs/screenshot.png",
      "/usr/share/doc/auto/examples/README.md",
      "/usr/share/doc/auto/examples/circuit.map",
@@ -51,6 +64,31 @@ EXPECTED_FILES = sorted(
 def fail(message):
     print("FAIL: " + message)
     return 1
+
+
+# lintian's info, pedantic and experimental tags that the package keeps, each
+# with the reason it stays.
+EXPLAINED_TAGS = {
+    # The program calls memcpy, memset and memchr only with sizes that are
+    # not known when it is compiled, so _FORTIFY_SOURCE (which is on) has no
+    # call to turn into its checked form.
+    "hardening-no-fortify-functions": "usr/games/auto",
+    # The fuzzers' seed inputs are long lines on purpose.
+    "very-long-line-length-in-source-file": "fuzz/corpus/",
+}
+
+
+def package_file(args, name):
+    return os.path.join(args.dir, name)
+
+
+def deb_path(args, package="auto"):
+    return package_file(args, f"{package}_{args.version}_{architecture()}.deb")
+
+
+def architecture():
+    return subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                          check=True).stdout.strip()
 
 
 def field(deb, name):
@@ -67,32 +105,125 @@ def extract(deb):
 
 
 def check_fields(args):
-    arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
-                          check=True).stdout.strip()
-    expected_name = f"auto_{args.version}_{arch}.deb"
-    if os.path.basename(args.deb) != expected_name:
-        return fail(f"the package file is {os.path.basename(args.deb)}, expected {expected_name}")
-    for name, expected in (("Package", "auto"), ("Version", args.version), ("Architecture", arch),
-                           ("Recommends", "qt6-wayland, qt6-translations-l10n")):
-        got = field(args.deb, name)
+    if args.version != args.project_version:
+        return fail(f"debian/changelog gives version {args.version}, the CMake project {args.project_version}")
+    deb = deb_path(args)
+    if not os.path.exists(deb):
+        return fail(f"no package {deb}")
+    for name, expected in (("Package", "auto"), ("Version", args.version), ("Architecture", architecture()),
+                           ("Section", "games"), ("Recommends", "qt6-translations-l10n, qt6-wayland"),
+                           ("Homepage", "")):
+        got = field(deb, name)
         if got != expected:
             return fail(f"{name}: {got!r}, expected {expected!r}")
-    depends = [d.strip() for d in field(args.deb, "Depends").split(",")]
+    changes = package_file(args, f"auto_{args.version}_{architecture()}.changes")
+    with open(changes, encoding="utf-8") as f:
+        text = f.read()
+    binaries = re.search(r"^Binary: (.*)$", text, re.MULTILINE).group(1).split()
+    arches = re.search(r"^Architecture: (.*)$", text, re.MULTILINE).group(1).split()
+    if sorted(binaries) != ["auto", "auto-dbgsym"] or sorted(arches) != sorted(["source", architecture()]):
+        return fail(f"the .changes holds {binaries} for {arches}")
+    for name in (f"auto_{args.version}.dsc", f"auto_{args.version}.tar.xz",
+                 f"auto_{args.version}_{architecture()}.buildinfo"):
+        if name not in text or not os.path.exists(package_file(args, name)):
+            return fail(f"the .changes does not list {name}, or it is missing")
+    depends = [d.strip() for d in field(deb, "Depends").split(",")]
     names = {re.match(r"[a-z0-9.+-]+", d).group(0) for d in depends}
     # The program links Qt Widgets, Gui and Core and the C++ runtime; each
     # dependency carries the minimal version that dpkg-shlibdeps found.
     for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
         if library not in names:
             return fail(f"Depends lacks {library}: {depends}")
-    unversioned = [d for d in depends if "(>=" not in d]
+    # The window uses Qt's private platform interface, bound to one Qt release.
+    abi = subprocess.run(["dpkg-query", "--showformat=${Provides}", "--show", "libqt6core6"], capture_output=True,
+                         text=True, check=True).stdout
+    expected_abi = re.search(r"qt6-base-abi \(= [^)]+\)", abi).group(0)
+    if expected_abi not in depends:
+        return fail(f"Depends lacks {expected_abi}: {depends}")
+    unversioned = [d for d in depends if "(>=" not in d and d != expected_abi]
     if unversioned:
         return fail(f"Depends without the version shlibdeps computes: {unversioned}")
     print("Depends: " + ", ".join(depends))
     return 0
 
 
+def producer(path):
+    """The compiler and flags recorded for the first compilation unit."""
+    dump = subprocess.run(["readelf", "--debug-dump=info", path], capture_output=True, text=True,
+                          check=True).stdout
+    found = re.search(r"DW_AT_producer\s*:.*?: (GNU .*)", dump)
+    return found.group(1) if found else None
+
+
+def build_id(path):
+    notes = subprocess.run(["readelf", "--notes", path], capture_output=True, text=True).stdout
+    found = re.search(r"Build ID: ([0-9a-f]+)", notes)
+    return found.group(1) if found else None
+
+
+def sections(path):
+    headers = subprocess.run(["readelf", "--section-headers", "--wide", path], capture_output=True, text=True,
+                             check=True).stdout
+    return set(re.findall(r"\]\s+(\.\S+)", headers))
+
+
+def check_dbgsym(args):
+    program = os.path.join(extract(deb_path(args)), "usr/games/auto")
+    dbgsym = deb_path(args, "auto-dbgsym")
+    if not os.path.exists(dbgsym):
+        return fail(f"no {dbgsym}")
+    if field(dbgsym, "Depends") != f"auto (= {args.version})":
+        return fail(f"auto-dbgsym depends on {field(dbgsym, 'Depends')!r}")
+    if ".debug_info" in sections(program) or ".symtab" in sections(program):
+        return fail("the packaged program is not stripped")
+    identity = build_id(program)
+    debug = os.path.join(extract(dbgsym), "usr/lib/debug/.build-id", identity[:2], identity[2:] + ".debug")
+    if not os.path.exists(debug):
+        return fail(f"auto-dbgsym has no debug file for the build id {identity}")
+    flags = producer(debug)
+    print(f"build id {identity}; compiled by {flags}")
+    if not flags or " -O2" not in flags or "-O3" in flags:
+        return fail(f"the program was not built with dpkg-buildflags' -O2 alone: {flags}")
+    with open(package_file(args, "build.log"), encoding="utf-8", errors="replace") as f:
+        log = f.read()
+    summary = re.search(r"^100% tests passed, 0 tests failed out of (\d+)$", log, re.MULTILINE)
+    labels = set(re.findall(r"^(\w+)\s+=\s+[0-9.]+ sec\*proc", log, re.MULTILINE))
+    if not summary or labels != {"race", "support", "ui"}:
+        return fail(f"the build did not run the fast tests, and those alone: labels {sorted(labels)}")
+    print(f"the build ran {summary.group(1)} tests, labelled {', '.join(sorted(labels))}")
+    return 0
+
+
+def check_options(args):
+    work = tempfile.mkdtemp(prefix="auto-options-", dir="/var/tmp")
+    atexit.register(shutil.rmtree, work, True)
+    env = dict(os.environ, DEB_BUILD_OPTIONS=" ".join(["noopt nostrip nocheck", os.environ.get("DEB_BUILD_OPTIONS", "")]).strip())
+    result = subprocess.run(["bash", os.path.join(HERE, "..", "build-package.sh"), "--tree", args.tree, work],
+                            env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        print(result.stdout[-5000:] + result.stderr[-5000:])
+        return fail("the build with noopt nostrip nocheck failed")
+    built = {"dir": work, "version": args.version}
+    built = argparse.Namespace(**built)
+    if os.path.exists(deb_path(built, "auto-dbgsym")):
+        return fail("nostrip still made auto-dbgsym")
+    program = os.path.join(extract(deb_path(built)), "usr/games/auto")
+    if ".debug_info" not in sections(program):
+        return fail("nostrip: the packaged program has no debug information")
+    flags = producer(program)
+    print(f"noopt: compiled by {flags}")
+    if not flags or " -O0" not in flags or " -O2" in flags:
+        return fail(f"noopt: the program was not built with -O0: {flags}")
+    tests = [path for path in glob.glob(os.path.join(work, f"auto-{args.version}", "obj-*", "tests", "**"),
+                                        recursive=True) if os.path.isfile(path) and os.access(path, os.X_OK)]
+    if "tests passed" in result.stdout or tests:
+        return fail(f"nocheck: tests were built or run ({tests})")
+    print("nocheck: no test built, none run")
+    return 0
+
+
 def check_contents(args):
-    listing = subprocess.run(["dpkg-deb", "--contents", args.deb], capture_output=True, text=True,
+    listing = subprocess.run(["dpkg-deb", "--contents", deb_path(args)], capture_output=True, text=True,
                              check=True).stdout.splitlines()
     files = []
     for line in listing:
@@ -101,7 +232,7 @@ def check_contents(args):
             return fail(f"{path} belongs to {owner}")
         if mode.startswith("-"):
             files.append(path.lstrip(".").split(" -> ")[0])
-            expected_mode = "-rwxr-xr-x" if path.endswith("/usr/bin/auto") else "-rw-r--r--"
+            expected_mode = "-rwxr-xr-x" if path.endswith("/usr/games/auto") else "-rw-r--r--"
             if mode != expected_mode:
                 return fail(f"{path} has mode {mode}, expected {expected_mode}")
         elif not mode.startswith("d"):
@@ -116,18 +247,26 @@ def check_contents(args):
 
 
 def check_lintian(args):
-    result = subprocess.run(["lintian", "--allow-root", "--fail-on", "error,warning",
-                             "--display-level", ">=warning", args.deb], capture_output=True, text=True)
+    changes = package_file(args, f"auto_{args.version}_{architecture()}.changes")
+    result = subprocess.run(["lintian", "--allow-root", "--fail-on", "error,warning", "--pedantic",
+                             "--display-info", "--display-experimental", changes], capture_output=True, text=True)
     output = (result.stdout + result.stderr).strip()
-    print(output or "lintian: no error, no warning")
+    print(output or "lintian: no tag at all")
     reported = [line for line in output.splitlines() if re.match(r"[EW]: ", line)]
     if result.returncode != 0 or reported:
         return fail(f"lintian exited {result.returncode}: {reported}")
+    unexplained = []
+    for line in output.splitlines():
+        tag = re.match(r"[IPXON]: auto(?: source)?: (\S+) (.*)", line)
+        if tag and not (tag.group(1) in EXPLAINED_TAGS and EXPLAINED_TAGS[tag.group(1)] in tag.group(2)):
+            unexplained.append(line)
+    if unexplained:
+        return fail(f"lintian tags without a reason in EXPLAINED_TAGS: {unexplained}")
     return 0
 
 
 def check_desktop(args):
-    root = extract(args.deb)
+    root = extract(deb_path(args))
     path = os.path.join(root, "usr/share/applications", APP_ID + ".desktop")
     result = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True)
     output = (result.stdout + result.stderr).strip()
@@ -152,7 +291,7 @@ def check_desktop(args):
 
 
 def check_metainfo(args):
-    root = extract(args.deb)
+    root = extract(deb_path(args))
     path = os.path.join(root, "usr/share/metainfo", APP_ID + ".metainfo.xml")
     for command in (["appstreamcli", "validate", "--pedantic", "--no-net", path],
                     ["appstreamcli", "validate-tree", "--pedantic", "--no-net", root]):
@@ -183,8 +322,8 @@ def check_metainfo(args):
 
 
 def check_manpage(args):
-    root = extract(args.deb)
-    page = os.path.join(root, "usr/share/man/man1/auto.1.gz")
+    root = extract(deb_path(args))
+    page = os.path.join(root, "usr/share/man/man6/auto.6.gz")
     result = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", page],
                             capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
     if result.returncode != 0 or result.stderr.strip():
@@ -200,14 +339,16 @@ def check_manpage(args):
     return 0
 
 
-CHECKS = {"fields": check_fields, "contents": check_contents, "lintian": check_lintian,
+CHECKS = {"fields": check_fields, "dbgsym": check_dbgsym, "options": check_options, "contents": check_contents, "lintian": check_lintian,
           "desktop": check_desktop, "metainfo": check_metainfo, "manpage": check_manpage}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--deb", required=True)
-    parser.add_argument("--version", required=True)
+    parser.add_argument("--dir", required=True, help="the folder of the built packages")
+    parser.add_argument("--version", required=True, help="the version in debian/changelog")
+    parser.add_argument("--project-version", help="the version of the CMake project")
+    parser.add_argument("--tree", help="the source tree to build (options)")
     parser.add_argument("check", choices=sorted(CHECKS))
     args = parser.parse_args()
     return CHECKS[args.check](args)

@@ -1,0 +1,239 @@
+#!/usr/bin/python3
+"""Runs the package's autopkgtest (debian/tests/control) in a fresh minimal
+Debian 12 root, then installs and purges the package there as a user would:
+
+  1. a minimal bookworm root (debootstrap --variant=minbase), made once and
+     kept under /var/cache/auto-install-test, is copied afresh;
+  2. autopkgtest, with the chroot virtualisation server on that copy,
+     installs the built packages and each test's dependencies from the
+     Debian mirror, and runs the tests of the source package (unpacked from
+     the .dsc): the end-to-end scenarios against /usr/games/auto on X under
+     openbox and on weston;
+  3. `apt-get install ./auto_<version>_<arch>.deb` brings the recommended
+     packages along, and `apt-get purge auto` leaves no file behind.
+
+Run as root (chroot, mounts, all of them in a private mount namespace that
+ends with the test). Needs no terminal.
+
+  autopkgtest_test.py --changes build/package/auto_1.0_amd64.changes
+"""
+
+import argparse
+import fcntl
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+CACHE = os.environ.get("AUTO_INSTALL_TEST_CACHE", "/var/cache/auto-install-test")
+MIRROR = "http://deb.debian.org/debian"
+SUITE = "bookworm"
+# A cached root older than this is bootstrapped again.
+ROOT_MAX_AGE = 7 * 24 * 3600
+APP_ID = "cz.autoautomobil.auto"
+# The tests of debian/tests/control, each of which must pass.
+TESTS = ["e2e-openbox", "e2e-weston"]
+RECOMMENDED = ["qt6-wayland", "qt6-translations-l10n"]
+APT_ENV = {"DEBIAN_FRONTEND": "noninteractive", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin",
+           "LANG": "C.UTF-8", "HOME": "/root"}
+
+
+def log(message):
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def run(argv, **kwargs):
+    log("$ " + " ".join(argv))
+    kwargs.setdefault("stdin", subprocess.DEVNULL)
+    return subprocess.run(argv, check=True, **kwargs)
+
+
+def in_root(root, argv, **kwargs):
+    return run(["chroot", root, *argv], env=APT_ENV, **kwargs)
+
+
+def query(root, argv):
+    return subprocess.run(["chroot", root, *argv], capture_output=True, text=True, env=APT_ENV)
+
+
+def cached_root():
+    """The pristine bootstrapped root, made when missing or too old. A lock
+    keeps two runs from making it at once; a root is only ever renamed into
+    place once complete."""
+    os.makedirs(CACHE, exist_ok=True)
+    pristine = os.path.join(CACHE, f"{SUITE}-minbase")
+    with open(os.path.join(CACHE, "lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        stamp = os.path.join(pristine, ".bootstrapped")
+        if os.path.exists(stamp) and time.time() - os.path.getmtime(stamp) < ROOT_MAX_AGE:
+            log(f"using the cached root {pristine}")
+            return pristine
+        building = tempfile.mkdtemp(prefix="bootstrap-", dir=CACHE)
+        os.chmod(building, 0o755)  # the root's "/", which apt's own user must pass
+        run(["debootstrap", "--variant=minbase", SUITE, building, MIRROR], stdout=subprocess.DEVNULL)
+        # The root's package lists are fetched by every run; the packages
+        # themselves are kept here between runs.
+        open(os.path.join(building, ".bootstrapped"), "w").close()
+        if os.path.exists(pristine):
+            shutil.rmtree(pristine)
+        os.rename(building, pristine)
+        return pristine
+
+
+def files_in(root, skip=("proc", "dev", "sys", "tmp", "run")):
+    """Every path in root, relative to it, except the mount points' contents."""
+    paths = set()
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        if rel == ".":
+            dirs[:] = [d for d in dirs if d not in skip]
+        for name in dirs + files:
+            paths.add(os.path.normpath(os.path.join("/", rel, name)))
+    return paths
+
+
+def named_after_package(path):
+    """Whether path is named after the package (the program, its manual page,
+    its documentation, dpkg's records of it) or its application id."""
+    return (APP_ID in path or path in ("/usr/games/auto", "/usr/share/man/man6/auto.6.gz")
+            or path.startswith("/usr/share/doc/auto") or path.startswith("/var/lib/dpkg/info/auto."))
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+    log("ok: " + message)
+
+
+def installed(root, package):
+    return query(root, ["dpkg-query", "-W", "-f=${Status}", package]).stdout == "install ok installed"
+
+
+def prepare(root):
+    """Mounts what the programs in the root need, from the root's own device
+    nodes (debootstrap made them): nothing that runs inside reaches the
+    machine's /dev. Downloaded packages are kept in the cache."""
+    archives = os.path.join(CACHE, "archives")
+    os.makedirs(os.path.join(archives, "partial"), exist_ok=True)
+    run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "shm", os.path.join(root, "dev", "shm")])
+    run(["mount", "-t", "devpts", "-o", "newinstance,ptmxmode=0666,mode=0620", "devpts",
+         os.path.join(root, "dev", "pts")])
+    run(["mount", "-t", "proc", "proc", os.path.join(root, "proc")])
+    run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "tmp", os.path.join(root, "tmp")])
+    run(["mount", "--bind", archives, os.path.join(root, "var", "cache", "apt", "archives")])
+    shutil.copy("/etc/resolv.conf", os.path.join(root, "etc", "resolv.conf"))
+    # No service starts inside the root.
+    policy = os.path.join(root, "usr", "sbin", "policy-rc.d")
+    with open(policy, "w") as f:
+        f.write("#!/bin/sh\nexit 101\n")
+    os.chmod(policy, 0o755)
+    in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
+
+
+def run_autopkgtest(args, root):
+    """autopkgtest on the source package's own tests, with the built
+    binaries; returns its exit status after printing its summary."""
+    source = os.path.join(args.work, "source")
+    dsc = glob.glob(os.path.join(os.path.dirname(args.changes), "*.dsc"))
+    check(len(dsc) == 1, f"the source package is {dsc}")
+    run(["dpkg-source", "--extract", dsc[0], source], stdout=subprocess.DEVNULL)
+    debs = sorted(glob.glob(os.path.join(os.path.dirname(args.changes), "*.deb")))
+    output = os.path.join(args.work, "autopkgtest")
+    summary = os.path.join(args.work, "summary")
+    started = time.monotonic()
+    status = subprocess.run(["autopkgtest", "--no-built-binaries", f"--output-dir={output}",
+                             f"--summary={summary}", *debs, source + "/", "--", "chroot", root],
+                            stdin=subprocess.DEVNULL).returncode
+    log(f"autopkgtest exited {status} in {time.monotonic() - started:.1f} s; its summary:")
+    with open(summary) as f:
+        lines = f.read().split("\n")
+    print("\n".join(lines), flush=True)
+    results = dict(line.split()[:2] for line in lines if line.strip())
+    for test in TESTS:
+        check(results.get(test) == "PASS", f"the autopkgtest {test} passes")
+    check(status == 0, "autopkgtest passed")
+
+
+def install_and_purge(args, root):
+    """The package installed from its file, then purged: every file it
+    brought goes, and nothing is left outside /var's logs and caches."""
+    if installed(root, "auto"):
+        in_root(root, ["apt-get", "purge", "-y", "-q", "auto"], stdout=subprocess.DEVNULL)
+    deb = glob.glob(os.path.join(os.path.dirname(args.changes), "auto_*.deb"))
+    check(len(deb) == 1, f"the package is {deb}")
+    deb_name = os.path.basename(deb[0])
+    shutil.copy(deb[0], os.path.join(root, "tmp", deb_name))
+    in_root(root, ["sh", "-c", f"cd /tmp && apt-get install -y -q ./{deb_name}"], stdout=subprocess.DEVNULL)
+    os.remove(os.path.join(root, "tmp", deb_name))
+    check(installed(root, "auto"), "auto is installed")
+    for recommended in RECOMMENDED:
+        check(installed(root, recommended), f"the recommended {recommended} came along")
+    listed = query(root, ["dpkg-query", "-L", "auto"]).stdout.split()
+    package_files = {p for p in listed if not os.path.isdir(os.path.join(root, p.lstrip("/")))}
+    check("/usr/games/auto" in package_files and len(package_files) > 10,
+          f"the package installed {len(package_files)} files, /usr/games/auto among them")
+    with_package = files_in(root)
+
+    in_root(root, ["apt-get", "purge", "-y", "-q", "auto"], stdout=subprocess.DEVNULL)
+    status = query(root, ["dpkg-query", "-W", "-f=${Status}", "auto"])
+    check(status.returncode != 0 or status.stdout.startswith("unknown ok not-installed"),
+          f"dpkg knows auto no more ({status.stdout.strip() or 'no such package'})")
+    after = files_in(root)
+    left = sorted(p for p in package_files if p in after)
+    check(not left, f"none of the package's {len(package_files)} files is left ({left})")
+    new = sorted(p for p in after - with_package if not p.startswith(("/var/log/", "/var/cache/", "/var/lib/")))
+    check(not new, f"the purge left no new file outside /var ({new})")
+    leftover = sorted(p for p in after if named_after_package(p))
+    check(not leftover, f"no file named after the package or its application id stays ({leftover})")
+    check(package_files <= with_package - after, "every file of the package went with the purge")
+
+
+def inside(args):
+    """The test proper, in a private mount namespace, on the root copied to
+    args.root."""
+    prepare(args.root)
+    run_autopkgtest(args, args.root)
+    install_and_purge(args, args.root)
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--changes", required=True, help="the .changes file of the built packages")
+    parser.add_argument("--keep", action="store_true", help="keep the root for a look after the test")
+    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("--root", help=argparse.SUPPRESS)
+    parser.add_argument("--work", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    args.changes = os.path.abspath(args.changes)
+    if args.inside:
+        return inside(args)
+    if os.geteuid() != 0:
+        print("autopkgtest_test.py needs root (chroot, mounts)", file=sys.stderr)
+        return 77
+    started = time.monotonic()
+    pristine = cached_root()
+    work = tempfile.mkdtemp(prefix="auto-autopkgtest-", dir="/var/tmp")
+    root = os.path.join(work, "root")
+    try:
+        run(["cp", "-a", pristine, root])
+        os.chmod(root, 0o755)
+        # The mounts live in a namespace of their own: they end with it, and
+        # the root is removed from here, where it never had any.
+        status = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable,
+                                 os.path.abspath(__file__), "--inside", "--changes", args.changes,
+                                 "--root", root, "--work", work], stdin=subprocess.DEVNULL).returncode
+    finally:
+        if args.keep:
+            log(f"kept {work}")
+        else:
+            subprocess.run(["rm", "-rf", "--one-file-system", work])
+    log(f"autopkgtest and install test {'passed' if status == 0 else 'FAILED'} in {time.monotonic() - started:.1f} s")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
