@@ -11,7 +11,7 @@ namespace race {
 // a short search and a long run without one goes at memchr's speed.
 inline const char* findAny(const char* first, const char* last, std::string_view set)
 {
-    constexpr std::ptrdiff_t Window = 256;
+    constexpr std::ptrdiff_t Window = 1024;
     for (; first < last; first += Window) {
         const char* const to = last - first > Window ? first + Window : last;
         const char* found = to;

@@ -13,8 +13,8 @@ namespace {
 
 const std::string_view LineEnds("\n\r\x1a", 3);
 
-// Places around the boundaries of the search's 256-byte windows.
-constexpr std::size_t Places[] = {0, 1, 255, 256, 257, 511, 512, 513, 4000, 70000};
+// Places around the boundaries of the search's 1024-byte windows.
+constexpr std::size_t Places[] = {0, 1, 1023, 1024, 1025, 2047, 2048, 2049, 4000, 70000};
 
 TEST(FindAny, FindsTheFirstByteOfTheSetWhereverItStands)
 {
