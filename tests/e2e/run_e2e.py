@@ -14,6 +14,7 @@ client talks to its own buses. Exit status 0 when every scenario passed.
 
 import argparse
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -679,6 +680,258 @@ def scenario_examples_match_model(s):
     check(lines == LAP_LINES + OFF_BOARD_LINES, f"the model lists {lines}")
 
 
+# As a blind user hears it, with Orca (orca.py), and as any assistive
+# technology receives it, over the accessibility bus (atspi_events.py).
+
+def mentions(text):
+    """A predicate over utterances: one of them contains text."""
+    return lambda said: any(text in utterance for utterance in said)
+
+
+def heard_after(s, key, text, what):
+    """Presses key and waits until Orca says something containing text."""
+    mark = s.orca.mark()
+    real_input.press(key)
+    return s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} after {key} ({what})")
+
+
+def type_name_and_return(s, path, opener):
+    """With the file dialog opening: types path over the name field's text
+    and presses Return; waits until Orca says the name of opener, to which
+    the focus must come back. Returns what Orca said after Return."""
+    dialog = s.driver.wait_file_dialog(timeout=5)
+    wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
+    real_input.press("ctrl+a")
+    real_input.type_text(path)
+    mark = s.orca.mark()
+    real_input.press("Return")
+    s.driver.wait_file_dialog_closed()
+    return s.orca.wait_for(mark, mentions(opener), f"Orca to say {opener!r} once the dialog closed")
+
+
+MAP_CONFIRMATION = "Mapa načtena. Řádků: {rows}, sloupců: {cols}."
+REPLAY_CONFIRMATION = "Trať přehrána. Přidáno tahů: {moves}, auto skončilo na {end}, zastavení na zdi: {stops}."
+
+
+def scenario_orca_eight_loads_keep_speaking(s):
+    """Eight loads in a row, maps and tracks in turn, all by the keyboard:
+    Orca speaks after every keystroke that moves the focus or opens or
+    closes the dialog, and the window keeps the keyboard throughout."""
+    map_path = s.file("worked.map", CORNER_CELLS_MAP)
+    track_path = s.file("worked.track", CORNER_CELLS_TRACK)
+    s.expect_focus("Načíst mapu", "at start")
+    for load in range(8):
+        track = load % 2 == 1
+        what = f"load {load + 1}"
+        if track:
+            heard_after(s, "Tab", "Konec", what)
+            heard_after(s, "Tab", "Načíst trať", what)
+        opener = "Načíst trať" if track else "Načíst mapu"
+        heard_after(s, "space", "dialog", what)
+        type_name_and_return(s, track_path if track else map_path, opener)
+        heard_after(s, "Tab", "Seznam tahů" if track else "Konec", what)
+        heard_after(s, "shift+Tab", opener, what)
+        if track:
+            heard_after(s, "shift+Tab", "Konec", what)
+            heard_after(s, "shift+Tab", "Načíst mapu", what)
+    s.expect_focus("Načíst mapu", "after the eight loads")
+    s.expect_lines(["5 , 21"] * 4)
+
+
+scenario_orca_eight_loads_keep_speaking.orca = True
+
+
+def scenario_orca_load_confirmations(s):
+    """After a map load Orca says its rows and columns; after each replay
+    the moves it added, the car's last position as the list writes it and
+    its stops on a wall. The focus stays on the command's button."""
+    s.expect_focus("Načíst mapu", "at start")
+    mark = s.orca.mark()
+    real_input.press("space")
+    type_name_and_return(s, CIRCUIT, "Načíst mapu")
+    s.orca.wait_for(mark, mentions(MAP_CONFIRMATION.format(rows=12, cols=20)), "the map's confirmation")
+    s.expect_focus("Načíst mapu", "after the map's confirmation")
+    heard_after(s, "Tab", "Konec", "to the track's button")
+    heard_after(s, "Tab", "Načíst trať", "to the track's button")
+    # The lap from (2, 2): stops on the walls at (7, 3) and (10, 8), ends at
+    # (11, 8), which the list writes "11 , 4".
+    lap_told = REPLAY_CONFIRMATION.format(moves=9, end="11 , 4", stops=2)
+    for replay in (1, 2):
+        mark = s.orca.mark()
+        real_input.press("Return")
+        type_name_and_return(s, LAP, "Načíst trať")
+        s.orca.wait_for(mark, mentions(lap_told), f"replay {replay}'s confirmation")
+        s.expect_focus("Načíst trať", f"after replay {replay}'s confirmation")
+    s.expect_lines(LAP_LINES * 2)
+
+
+scenario_orca_load_confirmations.orca = True
+
+
+def scenario_orca_error_is_alert(s):
+    """An error box is heard as an alert with its message; closing it with
+    Return brings Orca back to the button that asked."""
+    s.expect_focus("Načíst mapu", "at start")
+    real_input.press("space")
+    dialog = s.driver.wait_file_dialog(timeout=5)
+    wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
+    real_input.type_text(os.path.join(s.dir, "no-such.map"))
+    mark = s.orca.mark()
+    real_input.press("Return")
+    s.orca.wait_for(mark, lambda said: any("alert" in u and "File not found." in u for u in said),
+                    "Orca to say the error box is an alert, with its message")
+    heard_after(s, "Return", "Načíst mapu", "closing the error box")
+    s.expect_focus("Načíst mapu", "after the error box")
+
+
+scenario_orca_error_is_alert.orca = True
+
+
+def scenario_orca_list_reads_newest_line(s):
+    """Entering the list after a replay reads its newest line; Up reads the
+    line before it."""
+    s.expect_focus("Načíst mapu", "at start")
+    real_input.press("space")
+    type_name_and_return(s, CIRCUIT, "Načíst mapu")
+    heard_after(s, "Tab", "Konec", "to the track's button")
+    heard_after(s, "Tab", "Načíst trať", "to the track's button")
+    real_input.press("space")
+    type_name_and_return(s, LAP, "Načíst trať")
+    s.expect_lines(LAP_LINES)
+    heard_after(s, "Tab", LAP_LINES[-1], "entering the list")
+    heard_after(s, "Up", LAP_LINES[-2], "Up in the list")
+
+
+scenario_orca_list_reads_newest_line.orca = True
+
+
+def _events():
+    import atspi_events  # connects to this session's buses
+
+    return atspi_events.EventLog()
+
+
+def give_file_name(s, path):
+    """Gives path to the open file dialog and waits until it has closed:
+    typed by keys on an X desktop, so that the name field's completer opens
+    as it does for a person; elsewhere through the field's text interface."""
+    dialog = s.driver.wait_file_dialog()
+    if s.desktop.qpa_platform == "xcb":
+        wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
+        real_input.press("ctrl+a")
+        real_input.type_text(path)
+        real_input.press("Return")
+    else:
+        dialog.choose(path)
+    s.driver.wait_file_dialog_closed()
+
+
+def expect_window_back(s, log, mark, opener, what):
+    """Since mark: the main window sent window:activate and its active
+    state, and after that the opener sent its focus event; the window is
+    active with the focus on opener now."""
+    def back(events):
+        for i, e in enumerate(events):
+            if e.type == "window:activate" and (e.role, e.name) == ("frame", WINDOW_TITLE):
+                rest = events[i:]
+                return any(e.type == "object:state-changed:active" and e.detail1 == 1 and e.name == WINDOW_TITLE
+                           for e in rest) and \
+                    any(e.type == "object:state-changed:focused" and e.detail1 == 1 and e.name == opener
+                        for e in rest)
+        return False
+
+    log.wait_for(mark, back, f"{what}: the window activated and the focus on {opener!r}")
+    s.expect_focus(opener, what)
+
+
+WINDOW_TITLE = "Auto - automobil"
+
+
+def scenario_window_is_frame_and_comes_back(s):
+    """The main window is a frame named by its title, with no hidden text
+    field in it. Each time a file dialog or the error box closes it is the
+    active window again, with window:activate, its active state and the
+    focus event of the button that opened the dialog."""
+    top = s.driver.window
+    check((top.getRoleName(), top.name) == ("frame", WINDOW_TITLE),
+          f"the window is a {top.getRoleName()!r} named {top.name!r}")
+    import program_driver
+
+    fields = program_driver.find_all(top, lambda a: a.getRoleName() in ("text", "entry", "password text"))
+    check(not fields, f"the window holds text fields: {[(f.getRoleName(), f.name) for f in fields]}")
+    log = _events()
+    map_path = s.file("worked.map", CORNER_CELLS_MAP)
+    track_path = s.file("worked.track", CORNER_CELLS_TRACK)
+    for step, (opener, path) in enumerate([("Načíst mapu", map_path), ("Načíst trať", track_path),
+                                           ("Načíst mapu", map_path), ("Načíst trať", track_path),
+                                           ("Načíst trať", None), ("Načíst trať", os.path.join(s.dir, "none"))]):
+        what = f"step {step + 1}, {opener}"
+        mark = log.mark()
+        s.driver.press(opener)
+        if path is None:
+            s.driver.wait_file_dialog().cancel()
+            s.driver.wait_file_dialog_closed()
+        else:
+            give_file_name(s, path)
+        if path and not os.path.exists(path):
+            box = s.driver.wait_message_box()
+            box.press_ok()
+            s.driver.wait_no_dialogs()
+        expect_window_back(s, log, mark, opener, what)
+    s.expect_lines(["5 , 21"] * 2)
+
+
+def scenario_error_box_is_alert(s):
+    """The error box is an alert: role alert, window:activate and showing as
+    it appears, its icon an image named "Chyba"; its caption, text and OK
+    button are those of any error box."""
+    log = _events()
+    mark = log.mark()
+    s.driver.press("Načíst mapu")
+    s.driver.wait_file_dialog().choose(os.path.join(s.dir, "no-such.map"))
+    box = s.driver.wait_message_box()
+    role = box.accessible.getRoleName()
+    check(role == "alert", f"the error box is a {role!r}")
+    log.wait_for(mark, lambda events: any(e.type == "window:activate" and e.role == "alert" for e in events),
+                 "window:activate from the alert")
+    import program_driver
+
+    images = program_driver.find_all(box.accessible, lambda a: a.getRoleName() in ("image", "icon"))
+    check([(a.getRoleName(), a.name) for a in images] == [("image", "Chyba")],
+          f"the error box's images: {[(a.getRoleName(), a.name) for a in images]}")
+    check((box.caption, box.text, box.buttons) == ("auto", "File not found.", ["OK"]),
+          f"the error box reads {(box.caption, box.text, box.buttons)}")
+    mark = log.mark()
+    box.press_ok()
+    s.driver.wait_no_dialogs()
+    expect_window_back(s, log, mark, "Načíst mapu", "after the error box")
+
+
+def board_description(s):
+    return s.driver.control("filler", "Mapa").description
+
+
+def scenario_board_describes_itself(s):
+    """The board, named "Mapa", says what it shows: nothing before a map;
+    the map's rows and columns and its start cell (as the list writes a
+    position); after a replay also the car's last position and how many
+    squares are painted."""
+    check(board_description(s) == "Zatím není načtena žádná mapa.",
+          f"before any map the board says {board_description(s)!r}")
+    s.load_map(CIRCUIT)
+    told = "Řádků: 12, sloupců: 20, start: 2 , 10."
+    wait_until(lambda: board_description(s) == told, 5, "the board to describe the map")
+    s.load_track(LAP)
+    s.expect_lines(LAP_LINES)
+    told += " Auto: 11 , 4, čtverců: 9."
+    try:
+        wait_until(lambda: board_description(s) == told, 5, "the board to describe the car")
+    except TimeoutError:
+        raise AssertionError(f"after the lap the board says {board_description(s)!r}") from None
+    s.load_track(LAP)
+    wait_until(lambda: board_description(s) == told.replace("čtverců: 9", "čtverců: 18"), 5,
+               "the board to count the second lap's squares")
+
 def take_screenshot(s):
     """The whole window after loading the example map and lap."""
     s.load_map(CIRCUIT)
@@ -695,6 +948,14 @@ def _end_on_sigterm(signum, frame):
     raise SystemExit(f"stopped by signal {signum}")
 
 
+def keep_orca_log(session, args):
+    """Orca's debug log of a failed scenario, kept with the artifacts."""
+    log = os.path.join(session.root, "orca-debug.out")
+    if os.path.exists(log):
+        os.makedirs(args.artifacts, exist_ok=True)
+        shutil.copy(log, os.path.join(args.artifacts, args.child + "-orca-debug.out"))
+
+
 def run_child(args):
     """Runs one scenario (or the screenshot) in this process. SIGTERM ends
     it through the same clean-up as a failure."""
@@ -704,7 +965,13 @@ def run_child(args):
         os.environ.update(session.env)
         try:
             scenario = SCENARIOS.get(args.child)
+            heard = None
+            if getattr(scenario, "orca", False):
+                import orca
+
+                heard = orca.Orca(session)  # before the program, to hear its window appear
             s = Scenario(args, session, getattr(scenario, "arguments", ()))
+            s.orca = heard
             if args.child == "screenshot":
                 take_screenshot(s)
             else:
@@ -714,6 +981,8 @@ def run_child(args):
             log = session.program_log()
             if log:
                 print("--- program output ---\n" + log, file=sys.stderr)
+            if getattr(scenario, "orca", False) and args.artifacts:
+                keep_orca_log(session, args)
             return 1
     return 0
 
