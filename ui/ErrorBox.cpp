@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "WaylandCompositor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -104,6 +106,14 @@ private:
     int maximumTextWidth_;
 };
 
+// The box's role is alert (QMessageBox's), not a plain QDialog's dialog.
+QAccessibleInterface* accessibleBox(const QString&, QObject* object)
+{
+    if (auto* box = dynamic_cast<ErrorBox*>(object))
+        return new QAccessibleWidget(box, QAccessible::AlertMessage);
+    return nullptr;
+}
+
 QString boxText(const QString& message)
 {
     if (!message.isEmpty() && message.back() > u'.')
@@ -115,6 +125,7 @@ QString boxText(const QString& message)
 
 ErrorBox::ErrorBox(QWidget* parent, const QString& message) : QDialog(parent)
 {
+    QAccessible::installFactory(accessibleBox);
     setObjectName(QStringLiteral("errorBox"));
     setWindowTitle(applicationTitle(QCoreApplication::applicationFilePath()));
     setModal(true);
@@ -128,6 +139,7 @@ ErrorBox::ErrorBox(QWidget* parent, const QString& message) : QDialog(parent)
                         ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
                         .pixmap(QSize(iconSize, iconSize), devicePixelRatio()));
     icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    icon->setAccessibleName(QStringLiteral("Chyba"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this) != 0);
@@ -158,6 +170,13 @@ ErrorBox::ErrorBox(QWidget* parent, const QString& message) : QDialog(parent)
             [text] { QGuiApplication::clipboard()->setText(text->text()); });
 
     ok->setFocus();
+}
+
+void ErrorBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 } // namespace ui

@@ -8,6 +8,9 @@
 #include "TrackReplay.h"
 #include "WaylandCompositor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QListWidget>
@@ -32,18 +35,52 @@ constexpr QSize AssumedFrame(2, 25);
 constexpr int ListItemHeight = 13;
 
 // The replay's moves as lines appended to the list; nothing is removed.
+// Counts the lines it appended and keeps the last one.
 class ListWidgetMoveList : public race::MoveList {
 public:
     explicit ListWidgetMoveList(QListWidget* list) : list_(list) {}
 
     void append(const std::string& line) override
     {
-        list_->addItem(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+        last_ = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+        list_->addItem(last_);
+        ++appended_;
     }
+
+    int appended() const { return appended_; }
+    const QString& last() const { return last_; }
 
 private:
     QListWidget* list_;
+    int appended_ = 0;
+    QString last_;
 };
+
+// A position as the move list writes it: the column, " , ", the rows less
+// the row.
+QString listPosition(std::int32_t col, std::int32_t row, std::int32_t rows)
+{
+    return QStringLiteral("%1 , %2").arg(col).arg(static_cast<qint64>(rows) - row);
+}
+
+// How many of the replay's appended positions (PathX/PathY entries 2 up to
+// appended + 1) are walls, where the car stopped.
+int wallStops(const race::RaceState& state, int appended)
+{
+    int stops = 0;
+    for (int k = 2; k <= appended + 1 && k < race::RaceState::PathSize; ++k)
+        stops += state.isWall(state.PathX[k], state.PathY[k]) ? 1 : 0;
+    return stops;
+}
+
+// To assistive technology the window is a frame (a top-level window), not
+// the filler that a plain QWidget is; its name is its title.
+QAccessibleInterface* accessibleWindow(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<MainWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
 
 // Draws the list's items as usual, every one ListItemHeight pixels tall.
 class FixedHeightDelegate : public QStyledItemDelegate {
@@ -77,6 +114,7 @@ std::string pathBytes(const QString& path)
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
 {
+    QAccessible::installFactory(accessibleWindow);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Auto - automobil"));
     QFont font(QStringLiteral("MS Sans Serif"), 8);
@@ -102,6 +140,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     moveList_->setItemDelegate(new FixedHeightDelegate(moveList_));
     moveList_->setAccessibleName(QStringLiteral("Seznam tahů"));
 
+    loadMapButton_->installEventFilter(this);
+    loadTrackButton_->installEventFilter(this);
+    moveList_->installEventFilter(this);
+    describeBoard();
+
     setTabOrder(loadMapButton_, quitButton_);
     setTabOrder(quitButton_, loadTrackButton_);
     setTabOrder(loadTrackButton_, moveList_);
@@ -117,40 +160,98 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     setMinimumSize(ControlsSize);
 }
 
-bool MainWindow::askForFile(QPushButton* opener)
+bool MainWindow::askForFile()
 {
-    const bool chosen = fileDialog_.execute() && !fileDialog_.fileName().isEmpty();
-    // The keyboard goes back to the window and to the button that asked,
-    // also with no window manager to hand it back.
-    activateWindow();
+    return fileDialog_.execute() && !fileDialog_.fileName().isEmpty();
+}
+
+void MainWindow::comeBack(QPushButton* opener, const QString& told)
+{
+    opener->setAccessibleDescription(told);
     opener->setFocus(Qt::OtherFocusReason);
-    return chosen;
+    // Qt 6.4 ignores a window activation that arrives while a popup is open
+    // (QApplicationPrivate::notifyActiveWindowChange). The file dialog's
+    // name completer closes only after the dialog has been hidden, and a
+    // window manager's focus for this window can come in between: the window
+    // then holds the platform's focus, so no further activation comes, but
+    // is not the active window, and assistive technology hears of neither
+    // the window nor the focus. Activating it as Qt would have done mends
+    // that. Otherwise the activation is asked for, which also gives the
+    // keyboard back where no window manager does.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this)
+        QApplication::setActiveWindow(this);
+    else
+        activateWindow();
 }
 
 void MainWindow::loadMap()
 {
-    if (!askForFile(loadMapButton_))
+    if (!askForFile()) {
+        comeBack(loadMapButton_);
         return;
+    }
     const std::optional<QString> failure =
         failureOf([&] { race::loadMap(state_, board_, lineBuffer_, pathBytes(fileDialog_.fileName())); });
+    mapShown_ = !failure;
+    carSquares_ = 0;
+    describeBoard();
     // The board shows what was painted before the box, failed or not.
     boardView_->update();
-    if (failure)
-        showError(*failure);
+    if (failure) {
+        showError(*failure, loadMapButton_);
+        return;
+    }
+    comeBack(loadMapButton_,
+             QStringLiteral("Mapa načtena. Řádků: %1, sloupců: %2.").arg(state_.Rows).arg(state_.Cols));
 }
 
 void MainWindow::loadTrack()
 {
-    if (!askForFile(loadTrackButton_))
+    if (!askForFile()) {
+        comeBack(loadTrackButton_);
         return;
+    }
     ListWidgetMoveList moves(moveList_);
     const std::optional<QString> failure = failureOf(
         [&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(fileDialog_.fileName())); });
-    // The board and the list's newest line show behind the box, failed or not.
+    carSquares_ += moves.appended();
+    if (moves.appended() > 0)
+        carPosition_ = moves.last();
+    describeBoard();
+    // The board and the list's newest line show behind the box, failed or
+    // not; the newest line is the list's current one, which the list reads
+    // first when it takes the focus. It is not selected, so nothing changes
+    // on the screen until then.
     boardView_->update();
+    if (moveList_->count() > 0)
+        moveList_->selectionModel()->setCurrentIndex(moveList_->model()->index(moveList_->count() - 1, 0),
+                                                     QItemSelectionModel::NoUpdate);
     moveList_->scrollToBottom();
-    if (failure)
-        showError(*failure);
+    if (failure) {
+        showError(*failure, loadTrackButton_);
+        return;
+    }
+    QString told = QStringLiteral("Trať přehrána. Přidáno tahů: %1").arg(moves.appended());
+    if (moves.appended() > 0)
+        told += QStringLiteral(", auto skončilo na %1, zastavení na zdi: %2")
+                    .arg(moves.last())
+                    .arg(wallStops(state_, moves.appended()));
+    comeBack(loadTrackButton_, told + u'.');
+}
+
+void MainWindow::describeBoard()
+{
+    if (!mapShown_) {
+        boardView_->setAccessibleDescription(QStringLiteral("Zatím není načtena žádná mapa."));
+        return;
+    }
+    QString description = QStringLiteral("Řádků: %1, sloupců: %2, start: %3.")
+                              .arg(state_.Rows)
+                              .arg(state_.Cols)
+                              .arg(listPosition(state_.StartX, state_.StartY, state_.Rows));
+    if (carSquares_ > 0)
+        description += QStringLiteral(" Auto: %1, čtverců: %2.").arg(carPosition_).arg(carSquares_);
+    boardView_->setAccessibleDescription(description);
 }
 
 std::optional<QString> MainWindow::failureOf(const std::function<void()>& command)
@@ -167,13 +268,11 @@ std::optional<QString> MainWindow::failureOf(const std::function<void()>& comman
     return std::nullopt;
 }
 
-void MainWindow::showError(const QString& message)
+void MainWindow::showError(const QString& message, QPushButton* opener)
 {
     ErrorBox box(this, message);
     box.exec();
-    // The keyboard goes back to the window, also with no window manager to
-    // hand it back.
-    activateWindow();
+    comeBack(opener);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -189,6 +288,34 @@ bool MainWindow::event(QEvent* event)
     default: break;
     }
     return handled;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list tells assistive technology of its current line once it has
+    // taken the focus (after its own focus event), as it does when the
+    // current line changes while it has the focus (QListView::
+    // currentChanged), so that entering the list reads that line.
+    if (watched == moveList_ && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(this, &MainWindow::tellCurrentLine, Qt::QueuedConnection);
+    // A command's outcome is told once: it goes when the focus moves from its
+    // button to another control; not when another window takes the keyboard.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            button->setAccessibleDescription({});
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::tellCurrentLine()
+{
+    if (!moveList_->hasFocus() || !moveList_->currentIndex().isValid())
+        return;
+    QAccessibleEvent focus(moveList_, QAccessible::Focus);
+    focus.setChild(moveList_->currentIndex().row());
+    QAccessible::updateAccessibility(&focus);
 }
 
 void MainWindow::fitFrame()

@@ -22,12 +22,19 @@ class BoardView;
 // and the move list ("moveList"), and the race state the commands share.
 // The buttons take Enter as well as Space. The client area is never smaller
 // than the controls need (377 x 250), and larger leaves them in place.
+//
+// To assistive technology the window is a frame named by its title. After
+// every file dialog and error box it is the active window again, with the
+// focus on the button that asked. A command's outcome is told as that
+// button's accessible description until the focus leaves it; the board's
+// description says what the board shows.
 class MainWindow : public QWidget {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // "Načíst mapu": asks for a map file and loads it.
@@ -35,13 +42,21 @@ private:
     // "Načíst trať": asks for a track file and replays it; afterwards the
     // move list shows its newest line.
     void loadTrack();
-    // Runs the file dialog for the command of opener; true when a file was
-    // chosen. Afterwards the window is active and opener has the focus.
-    bool askForFile(QPushButton* opener);
+    // Runs the file dialog; true when a file was chosen.
+    bool askForFile();
+    // After a dialog: tells told (if not empty) through opener's
+    // description, gives opener the focus and makes the window active again.
+    void comeBack(QPushButton* opener, const QString& told = {});
     // Runs command; returns the message of the failure it threw, if any.
     static std::optional<QString> failureOf(const std::function<void()>& command);
-    // Shows message in the error box; afterwards the window is active again.
-    void showError(const QString& message);
+    // Shows message in the error box; afterwards the window is active again
+    // with the focus on opener.
+    void showError(const QString& message, QPushButton* opener);
+    // The board's accessible description from what it shows now.
+    void describeBoard();
+    // Sends the focus event of the list's current line while the list has
+    // the focus.
+    void tellCurrentLine();
     // Once a window manager's frame is known, resizes the window so that its
     // outer size is 401 x 280, keeping room for every control; where a
     // compositor draws a frame of unknown size, the client area is 399 x 255.
@@ -58,6 +73,11 @@ private:
     race::Board board_;
     race::LineBuffer lineBuffer_;
     bool frameFitted_ = false;
+    // Whether the board shows a map, and the car squares painted on it
+    // since, the newest at the position the list wrote last.
+    bool mapShown_ = false;
+    int carSquares_ = 0;
+    QString carPosition_;
 };
 
 } // namespace ui

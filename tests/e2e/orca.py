@@ -102,16 +102,18 @@ class Orca:
         except TimeoutError:
             raise AssertionError(f"{what}: Orca said {self.spoken_since(mark)}") from None
 
-    def wait_quiet(self, mark, quiet=0.4, timeout=5):
-        """Waits until Orca has said nothing new for quiet seconds; returns
-        what it said since mark."""
+    def wait_idle(self, idle=0.3, timeout=10):
+        """Waits until Orca has logged nothing for idle seconds: it has dealt
+        with every key and event so far, as it has by the time a person who
+        typed a name presses Return. Orca handles events well behind fast
+        synthetic typing, and meanwhile takes its idea of the active window
+        from the screen as it is when it gets there."""
         deadline = time.monotonic() + timeout
-        last, since = self.mark(), time.monotonic()
+        last, since = -1, time.monotonic()
         while time.monotonic() < deadline:
+            size = os.path.getsize(self.log_path)
+            if size != last:
+                last, since = size, time.monotonic()
+            elif time.monotonic() - since >= idle:
+                return
             time.sleep(0.05)
-            now = self.mark()
-            if now != last:
-                last, since = now, time.monotonic()
-            elif time.monotonic() - since >= quiet:
-                break
-        return self.spoken_since(mark)

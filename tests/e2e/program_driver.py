@@ -260,8 +260,15 @@ class ProgramDriver:
 
     def focused(self):
         """The accessible name of the control of the window that has the
-        keyboard focus, or None."""
-        found = find_all(self.window, lambda a: _has_state(a, pyatspi.STATE_FOCUSED))
+        keyboard focus, or None. (Qt marks a list's current item focused
+        also while the list is not: an item counts only inside a focused
+        list.)"""
+        def has_focus(a):
+            if not _has_state(a, pyatspi.STATE_FOCUSED):
+                return False
+            return _role(a) != "list item" or _has_state(a.parent, pyatspi.STATE_FOCUSED)
+
+        found = find_all(self.window, has_focus)
         return _name(found[-1]) if found else None
 
     def window_active(self):

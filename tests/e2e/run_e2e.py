@@ -690,6 +690,7 @@ def mentions(text):
 
 def heard_after(s, key, text, what):
     """Presses key and waits until Orca says something containing text."""
+    s.orca.wait_idle()
     mark = s.orca.mark()
     real_input.press(key)
     return s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} after {key} ({what})")
@@ -703,6 +704,7 @@ def type_name_and_return(s, path, opener):
     wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
     real_input.press("ctrl+a")
     real_input.type_text(path)
+    s.orca.wait_idle()
     mark = s.orca.mark()
     real_input.press("Return")
     s.driver.wait_file_dialog_closed()
@@ -776,10 +778,16 @@ def scenario_orca_error_is_alert(s):
     dialog = s.driver.wait_file_dialog(timeout=5)
     wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
     real_input.type_text(os.path.join(s.dir, "no-such.map"))
+    s.orca.wait_idle()
     mark = s.orca.mark()
     real_input.press("Return")
-    s.orca.wait_for(mark, lambda said: any("alert" in u and "File not found." in u for u in said),
-                    "Orca to say the error box is an alert, with its message")
+
+    def alert_then_message(said):
+        # Orca says the role and the caption, then after a pause the text.
+        return any(u.startswith("alert") and "File not found." in " ".join(said[i:i + 2])
+                   for i, u in enumerate(said))
+
+    s.orca.wait_for(mark, alert_then_message, "Orca to say the error box is an alert, with its message")
     heard_after(s, "Return", "Načíst mapu", "closing the error box")
     s.expect_focus("Načíst mapu", "after the error box")
 

@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 #include "TestMain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -207,6 +208,32 @@ private slots:
         box.exec();
         QVERIFY(closed);
         QCOMPARE(copied, QString("File not found."));
+    }
+
+    // To assistive technology the box is an alert named by its caption, as
+    // a message box is; its icon is an image named "Chyba", its text a
+    // label. (The offscreen platform has no accessibility bridge, so Qt
+    // sends no accessibility events here, the box's alert event included.)
+    void accessibleAlert()
+    {
+        QWidget parent;
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        ui::ErrorBox box(&parent, "File not found");
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(alert != nullptr);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(alert->text(QAccessible::Name), box.windowTitle());
+        QAccessibleInterface* icon =
+            QAccessible::queryAccessibleInterface(box.findChild<QLabel*>("errorIcon"));
+        QCOMPARE(icon->role(), QAccessible::Graphic);
+        QCOMPARE(icon->text(QAccessible::Name), QString("Chyba"));
+        QAccessibleInterface* text =
+            QAccessible::queryAccessibleInterface(box.findChild<QLabel*>("errorText"));
+        QCOMPARE(text->role(), QAccessible::StaticText);
+        QCOMPARE(text->text(QAccessible::Name), QString("File not found."));
     }
 };
 

@@ -166,6 +166,28 @@ private slots:
         QVERIFY(!moveList()->isSortingEnabled());
     }
 
+    // To assistive technology the window is a frame named by its title
+    // holding the four controls and the board, and no text field.
+    void accessibleWindow()
+    {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Auto - automobil"));
+        QStringList children;
+        for (int i = 0; i < window->childCount(); ++i)
+            children << QString::number(window->child(i)->role()) + " " +
+                            window->child(i)->text(QAccessible::Name);
+        children.sort();
+        QStringList expected = {QString::number(QAccessible::PushButton) + " Načíst mapu",
+                                QString::number(QAccessible::PushButton) + " Načíst trať",
+                                QString::number(QAccessible::PushButton) + " Konec",
+                                QString::number(QAccessible::List) + " Seznam tahů",
+                                QString::number(QAccessible::Client) + " Mapa"};
+        expected.sort();
+        QCOMPARE(children, expected);
+    }
+
     void fileDialogSettings()
     {
         bool nativeOff = false;
@@ -276,6 +298,57 @@ private slots:
         QCOMPARE(area.pixel(23, 230), aqua);
         QCOMPARE(area.pixel(24, 225), white);
         QCOMPARE(area.pixel(20, 220), white);
+    }
+
+    // What a load tells through its button's description (until the focus
+    // leaves the button) and what the board's description says: before any
+    // map, after the map, after a replay. The start (2, 1) and the wall at
+    // (0, 23) of the 24-row map; positions as the list writes them.
+    void loadsTold_data()
+    {
+        QTest::addColumn<QByteArray>("track");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("board");
+        const QString map = "Řádků: 24, sloupců: 30, start: 2 , 23.";
+        QTest::newRow("no wall")
+            << QByteArray("3 , 2\n0 , 0\n")
+            << "Trať přehrána. Přidáno tahů: 2, auto skončilo na 8 , 19, zastavení na zdi: 0."
+            << map + " Auto: 8 , 19, čtverců: 2.";
+        QTest::newRow("stops on the wall, drives on")
+            << QByteArray("-2 , 22\n1 , 0\n")
+            << "Trať přehrána. Přidáno tahů: 2, auto skončilo na 1 , 1, zastavení na zdi: 1."
+            << map + " Auto: 1 , 1, čtverců: 2.";
+        QTest::newRow("stays on the wall") << QByteArray("-2 , 22\n0 , 0\n")
+                                           << "Trať přehrána. Přidáno tahů: 2, auto skončilo na 0 , 1, "
+                                              "zastavení na zdi: 2."
+                                           << map + " Auto: 0 , 1, čtverců: 2.";
+        QTest::newRow("empty track") << QByteArray() << "Trať přehrána. Přidáno tahů: 0." << map;
+    }
+
+    void loadsTold()
+    {
+        QFETCH(QByteArray, track);
+        QFETCH(QString, told);
+        QFETCH(QString, board);
+        QWidget* boardView = form->findChild<QWidget*>("boardView");
+        QCOMPARE(boardView->accessibleName(), QString("Mapa"));
+        QCOMPARE(boardView->accessibleDescription(), QString("Zatím není načtena žádná mapa."));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QCOMPARE(button("loadMapButton")->accessibleDescription(),
+                 QString("Mapa načtena. Řádků: 24, sloupců: 30."));
+        QCOMPARE(boardView->accessibleDescription(), QString("Řádků: 24, sloupců: 30, start: 2 , 23."));
+        QVERIFY(click(button("loadTrackButton"), {steps::typeFileName(writeFile("t.trk", track))}));
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
+        QCOMPARE(boardView->accessibleDescription(), board);
+        // The captions stay.
+        QCOMPARE(button("loadMapButton")->text(), QString("Načíst mapu"));
+        QCOMPARE(button("loadTrackButton")->text(), QString("Načíst trať"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        button("loadTrackButton")->setFocus();
+        QTest::keyClick(button("loadTrackButton"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), moveList());
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
     }
 
     void replayTwiceAppendsSecondCopy()
@@ -468,6 +541,10 @@ private slots:
         QVERIFY2(list->count() * 13 > list->viewport()->height(), "more lines than fit");
         QListWidgetItem* newest = list->item(lines - 1);
         QTRY_VERIFY(viewport.contains(list->visualItemRect(newest)));
+        // The newest line is the current one, which the list reads first as
+        // it takes the focus, and nothing is selected.
+        QCOMPARE(list->currentRow(), lines - 1);
+        QVERIFY(list->selectedItems().isEmpty());
         QVERIFY(!viewport.intersects(list->visualItemRect(list->item(0))));
     }
 
