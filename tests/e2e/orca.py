@@ -8,6 +8,10 @@ that line is what a scenario reads. Key echo is off, so that an utterance
 after a keystroke is Orca presenting what the keystroke did, never the key's
 own name.
 
+Orca starts only where no other Orca of the same user runs, on any display:
+the scenarios that use it run one at a time (a CTest resource lock), and a
+scenario waits for a previous one's Orca to be gone.
+
 Orca needs the X server's keyboard (XTEST input reaches it through the
 accessibility bus's key listeners), so it runs on the X desktops only.
 """
@@ -48,6 +52,11 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 """
 
 
+def _other_orcas():
+    result = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return result.stdout.split()
+
+
 class Orca:
     """Orca running in session (a desktop_session.DesktopSession), started
     before the program so that it hears the program's window appear."""
@@ -63,16 +72,24 @@ class Orca:
             f.write("default_driver=null\n")
         prefs = os.path.join(home, ".local", "share", "orca")
         os.makedirs(prefs, exist_ok=True)
-        # Orca writes its debug log through a buffer; the user customizations
-        # it runs at start make that log line-buffered, so that an utterance
-        # can be read as soon as it is spoken.
+        # Orca writes its debug log through a buffer, everything it does; the
+        # user customizations it runs at start make that log line-buffered,
+        # so that an utterance can be read as soon as it is spoken, and keep
+        # to its informational lines (utterances, events, keys), which spares
+        # Orca most of the writing.
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
             f.write("import orca.debug\n"
+                    "orca.debug.debugLevel = orca.debug.LEVEL_INFO\n"
                     "if orca.debug.debugFile:\n"
                     "    orca.debug.debugFile.reconfigure(line_buffering=True)\n")
         with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
             json.dump({"general": _GENERAL, "pronunciations": {}, "keybindings": {},
                        "profiles": {"default": {"profile": ["Default", "default"]}}}, f)
+        try:
+            wait_until(lambda: not _other_orcas(), 20, "no other Orca of this user to run")
+        except TimeoutError:
+            raise AssertionError(f"Orca runs already for this user (processes {_other_orcas()}); "
+                                 "Orca starts only as the user's one screen reader") from None
         env = dict(session.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE="")
         session.spawn(["speech-dispatcher", "--run-single", "--timeout", "0"], env, stdout=subprocess.DEVNULL)
         session.spawn(["orca", "--debug-file", self.log_path], env, stdout=subprocess.DEVNULL)
@@ -102,7 +119,7 @@ class Orca:
         except TimeoutError:
             raise AssertionError(f"{what}: Orca said {self.spoken_since(mark)}") from None
 
-    def wait_idle(self, idle=0.3, timeout=10):
+    def wait_idle(self, idle=0.15, timeout=10):
         """Waits until Orca has logged nothing for idle seconds: it has dealt
         with every key and event so far, as it has by the time a person who
         typed a name presses Return. Orca handles events well behind fast

@@ -698,8 +698,9 @@ def heard_after(s, key, text, what):
 
 def type_name_and_return(s, path, opener):
     """With the file dialog opening: types path over the name field's text
-    and presses Return; waits until Orca says the name of opener, to which
-    the focus must come back. Returns what Orca said after Return."""
+    and presses Return; waits until Orca says that the window is back, a
+    frame with its title, and the name of opener, to which the focus must
+    come back. Returns what Orca said after Return."""
     dialog = s.driver.wait_file_dialog(timeout=5)
     wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
     real_input.press("ctrl+a")
@@ -708,7 +709,12 @@ def type_name_and_return(s, path, opener):
     mark = s.orca.mark()
     real_input.press("Return")
     s.driver.wait_file_dialog_closed()
-    return s.orca.wait_for(mark, mentions(opener), f"Orca to say {opener!r} once the dialog closed")
+
+    def back(said):
+        window = [i for i, u in enumerate(said) if u.startswith(WINDOW_TITLE + " frame")]
+        return window and any(opener in u for u in said[window[0]:])
+
+    return s.orca.wait_for(mark, back, f"Orca to say the window, a frame, and {opener!r} once the dialog closed")
 
 
 MAP_CONFIRMATION = "Mapa načtena. Řádků: {rows}, sloupců: {cols}."
