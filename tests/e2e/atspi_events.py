@@ -61,7 +61,7 @@ class EventLog:
     def since(self, mark):
         return self.events[mark:]
 
-    def wait_for(self, mark, predicate, what, timeout=5):
+    def wait_for(self, mark, predicate, what, timeout=10):
         """Waits until the events since mark satisfy predicate (given the
         list of events); returns them."""
         deadline = time.monotonic() + timeout

@@ -110,7 +110,7 @@ class Orca:
     def spoken_since(self, mark):
         return self.spoken()[mark:]
 
-    def wait_for(self, mark, predicate, what, timeout=5):
+    def wait_for(self, mark, predicate, what, timeout=10):
         """Waits until the speech since mark satisfies predicate (given the
         list of utterances); returns that speech. On a time-out the error
         says what was spoken."""

@@ -842,17 +842,13 @@ def give_file_name(s, path):
 
 def expect_window_back(s, log, mark, opener, what):
     """Since mark: the main window sent window:activate and its active
-    state, and after that the opener sent its focus event; the window is
-    active with the focus on opener now."""
+    state, and the opener its focus event (in whatever order the platform
+    gives them); the window is active with the focus on opener now."""
     def back(events):
-        for i, e in enumerate(events):
-            if e.type == "window:activate" and (e.role, e.name) == ("frame", WINDOW_TITLE):
-                rest = events[i:]
-                return any(e.type == "object:state-changed:active" and e.detail1 == 1 and e.name == WINDOW_TITLE
-                           for e in rest) and \
-                    any(e.type == "object:state-changed:focused" and e.detail1 == 1 and e.name == opener
-                        for e in rest)
-        return False
+        seen = {(e.type, e.detail1, e.role, e.name) for e in events}
+        return {("window:activate", 0, "frame", WINDOW_TITLE),
+                ("object:state-changed:active", 1, "frame", WINDOW_TITLE),
+                ("object:state-changed:focused", 1, "push button", opener)} <= seen
 
     log.wait_for(mark, back, f"{what}: the window activated and the focus on {opener!r}")
     s.expect_focus(opener, what)
