@@ -698,9 +698,8 @@ def heard_after(s, key, text, what):
 
 def type_name_and_return(s, path, opener):
     """With the file dialog opening: types path over the name field's text
-    and presses Return; waits until Orca says that the window is back, a
-    frame with its title, and the name of opener, to which the focus must
-    come back. Returns what Orca said after Return."""
+    and presses Return; waits until Orca says the name of opener, to which
+    the focus must come back. Returns what Orca said after Return."""
     dialog = s.driver.wait_file_dialog(timeout=5)
     wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
     real_input.press("ctrl+a")
@@ -709,12 +708,16 @@ def type_name_and_return(s, path, opener):
     mark = s.orca.mark()
     real_input.press("Return")
     s.driver.wait_file_dialog_closed()
+    return s.orca.wait_for(mark, mentions(opener), f"Orca to say {opener!r} once the dialog closed")
 
-    def back(said):
-        window = [i for i, u in enumerate(said) if u.startswith(WINDOW_TITLE + " frame")]
-        return window and any(opener in u for u in said[window[0]:])
 
-    return s.orca.wait_for(mark, back, f"Orca to say the window, a frame, and {opener!r} once the dialog closed")
+def expect_window_heard_as_frame(s):
+    """Orca named the window, at start or as it came back after a dialog,
+    and each time as a frame. (Whether Orca names the window again as it
+    comes back depends on how far behind the program Orca is by then.)"""
+    named = [u for u in s.orca.spoken() if u.startswith(WINDOW_TITLE)]
+    check(named and all(u.startswith(WINDOW_TITLE + " frame") for u in named),
+          f"Orca named the window as {named}")
 
 
 MAP_CONFIRMATION = "Mapa načtena. Řádků: {rows}, sloupců: {cols}."
@@ -744,6 +747,7 @@ def scenario_orca_eight_loads_keep_speaking(s):
             heard_after(s, "shift+Tab", "Načíst mapu", what)
     s.expect_focus("Načíst mapu", "after the eight loads")
     s.expect_lines(["5 , 21"] * 4)
+    expect_window_heard_as_frame(s)
 
 
 scenario_orca_eight_loads_keep_speaking.orca = True
