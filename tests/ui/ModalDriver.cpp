@@ -21,7 +21,7 @@ ModalDriver::ModalDriver(std::vector<Step> steps) : steps_(std::move(steps))
 {
     clock_.start();
     connect(&timer_, &QTimer::timeout, this, &ModalDriver::poll);
-    timer_.start(10);
+    timer_.start(1);
 }
 
 void ModalDriver::poll()
@@ -99,6 +99,17 @@ ModalDriver::Step inspectFileDialog(std::function<void(QDialog*)> inspect)
     return [inspect](QDialog* modal) {
         inspect(modal);
         cancelFileDialog()(modal);
+    };
+}
+
+ModalDriver::Step acceptFileDialog()
+{
+    return [](QDialog* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(dialog, "expected the file dialog");
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_Return);
     };
 }
 

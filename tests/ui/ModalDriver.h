@@ -72,6 +72,9 @@ namespace steps {
 // Types path into the file dialog's file name field and presses Return.
 // When accepted, the dialog must choose exactly path and close.
 ModalDriver::Step typeFileName(const QString& path, bool accepted = true);
+// Presses Return in the file dialog's name field as it opened, choosing the
+// name it holds (the one chosen last).
+ModalDriver::Step acceptFileDialog();
 // Clicks the file dialog's Cancel button.
 ModalDriver::Step cancelFileDialog();
 // Hands the file dialog to inspect, then clicks Cancel.

@@ -37,18 +37,21 @@ private slots:
         ui::MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const auto choose = [&](const char* button, const QString& path) {
-            ModalDriver driver({steps::typeFileName(path)});
+        const auto choose = [&](const char* button, const ModalDriver::Step& answer) {
+            ModalDriver driver({answer});
             QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
             driver.stop();
             return driver.stepsRun() == 1 && driver.unexpected().isEmpty();
         };
-        QVERIFY(choose("loadMapButton", write("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QVERIFY(choose("loadMapButton",
+                       steps::typeFileName(write("24x30.map", fixtures::file("start-and-wall-24x30.map")))));
 
         QElapsedTimer clock;
         clock.start();
-        for (int replay = 0; replay < 1000; ++replay)
-            QVERIFY(choose("loadTrackButton", trackPath));
+        // The track typed once; then the dialog opens on it, and Return takes it.
+        QVERIFY(choose("loadTrackButton", steps::typeFileName(trackPath)));
+        for (int replay = 1; replay < 1000; ++replay)
+            QVERIFY(choose("loadTrackButton", steps::acceptFileDialog()));
         const qint64 replaysMs = clock.elapsed();
 
         auto* moveList = form.findChild<QListWidget*>("moveList");
