@@ -123,8 +123,22 @@ class FileDialog:
         """Fills the file name field through its editable-text interface, which
         opens no completer popup, and presses Open."""
         field = self._field()
+        # As a person waits for the cursor in the field before typing: while
+        # the field is not focused the dialog writes the names it selects
+        # into it (the one chosen last, once its folder is read, beside the
+        # typed one).
+        wait_until(self.name_field_focused, TIMEOUT, "the file name field to take the focus")
         field.queryEditableText().setTextContents(path)
-        wait_until(lambda: field.queryText().getText(0, -1) == path, TIMEOUT, "the file name field to take the path")
+        seen = []
+
+        def taken():
+            seen[:] = [field.queryText().getText(0, -1)]
+            return seen[0] == path
+
+        try:
+            wait_until(taken, TIMEOUT, "the file name field to take the path")
+        except TimeoutError as error:
+            raise TimeoutError(f"{error}: it holds {seen[0]!r}, the dialog shows {self.directory()!r}") from None
         self._press(OPEN_NAMES)
 
     def cancel(self):

@@ -588,13 +588,20 @@ def scenario_dialogs_centred_over_window(s):
     window's to within 2 pixels."""
     s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     _, window, _ = s.desktop.window_on_output(s.driver)
-    left, top, right, _ = window
-    grip = (left + (right - left) // 4, top + 10)
-    real_input.drag(grip, (grip[0] + SCREEN[0] // 2 - (left + right + 1) // 2, grip[1]))
-    s.desktop.park_pointer()
-    alone, window, _ = s.desktop.window_on_output(s.driver)
-    middle = (window[0] + window[2] + 1) // 2
-    print(f"the window stands at {window} after the drag")
+    # The compositor takes the window only once the program has seen the
+    # press and asked it to move the window, so on a busy machine the first
+    # steps of a drag can be lost: a person then drags again, up to three
+    # times in all.
+    for _ in range(3):
+        left, top, right, _ = window
+        grip = (left + (right - left) // 4, top + 10)
+        real_input.drag(grip, (grip[0] + SCREEN[0] // 2 - (left + right + 1) // 2, grip[1]))
+        s.desktop.park_pointer()
+        alone, window, _ = s.desktop.window_on_output(s.driver)
+        middle = (window[0] + window[2] + 1) // 2
+        print(f"the window stands at {window} after the drag")
+        if abs(middle - SCREEN[0] // 2) <= 2:
+            break
     check(abs(middle - SCREEN[0] // 2) <= 2, f"the window's middle is at x = {middle} after the drag")
 
     def dialog_beside(what):
