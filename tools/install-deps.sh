@@ -3,14 +3,14 @@
 # Usage: tools/install-deps.sh [build|test|package|bench|coverage|all]   (default: all)
 set -euo pipefail
 
-build=(cmake make g++ qt6-base-dev qt6-base-private-dev libwayland-dev pkg-config
+build=(cmake make g++ qt6-base-dev qt6-base-private-dev libwayland-dev pkgconf
        qt6-translations-l10n libgl-dev fonts-dejavu-core)
 # The tests' own build dependencies, which the package build needs too.
 test_build=(libgtest-dev libgmock-dev)
 test=("${test_build[@]}" clang libclang-rt-14-dev clang-format clang-tidy
       xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool x11-utils openbox imagemagick
       orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4)
-bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev libxcb-damage0-dev pkg-config)
+bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev libxcb-damage0-dev pkgconf)
 coverage=(gcovr)
 # make package: dpkg-buildpackage with debhelper; the package's build
 # dependencies are those of debian/control (build and test above).
