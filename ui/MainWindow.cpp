@@ -169,19 +169,17 @@ void MainWindow::comeBack(QPushButton* opener, const QString& told)
 {
     opener->setAccessibleDescription(told);
     opener->setFocus(Qt::OtherFocusReason);
-    // Qt 6.4 ignores a window activation that arrives while a popup is open
-    // (QApplicationPrivate::notifyActiveWindowChange). The file dialog's
-    // name completer closes only after the dialog has been hidden, and a
-    // window manager's focus for this window can come in between: the window
-    // then holds the platform's focus, so no further activation comes, but
-    // is not the active window, and assistive technology hears of neither
-    // the window nor the focus. Activating it as Qt would have done mends
-    // that. Otherwise the activation is asked for, which also gives the
-    // keyboard back where no window manager does.
-    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this)
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Qt 6.4 drops a window activation that arrives while a popup is open,
+    // such as the file dialog's name completer, which closes only after the
+    // dialog: the window keeps the platform's focus but is not active.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
         QApplication::setActiveWindow(this);
-    else
-        activateWindow();
+        return;
+    }
+#endif
+    // Also gives the keyboard back where no window manager does.
+    activateWindow();
 }
 
 void MainWindow::loadMap()
@@ -322,7 +320,7 @@ void MainWindow::fitFrame()
 {
     QSize frame = frameGeometry().size() - geometry().size();
     if (frame.width() <= 0 && frame.height() <= 0) {
-        if (!WaylandCompositor::drawsFrames())
+        if (!compositorDrawsFrames())
             return;
         frame = AssumedFrame;
     }

@@ -14,8 +14,9 @@ bool OpenFileDialog::execute()
     // destructor: the application keeps it from finding or making a file.
     const auto dialog = std::make_unique<QFileDialog>(parent_);
     dialog->setObjectName(QStringLiteral("fileDialog"));
-    // Placed over the window on a compositor that places dialogs so.
-    WaylandCompositor::markModalDialog(dialog.get());
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    markModalDialog(dialog.get());
+#endif
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
