@@ -33,15 +33,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import autopkgtest_test as roots  # noqa: E402
 
 # Lines of a build's output that are compiler or linker warnings (GCC's
-# "file:line:column: warning:", cc1plus', ld's), or CMake's.
-WARNING = re.compile(r"^(?:\S+:\d+(?::\d+)?: warning: |cc1plus: warning: |/usr/bin/ld: warning: |\S*ld: warning: "
-                     r"|CMake Warning)")
+# "file:line:column: warning:", cc1plus', ld's), or CMake's, but the one
+# that dh_auto_configure's standard variables bring to every project that
+# does not read them all (CMAKE_EXPORT_NO_PACKAGE_REGISTRY, ...).
+WARNING = re.compile(r"^(?:\S+:\d+(?::\d+)?: warning: |cc1plus: warning: |\S*ld: warning: |CMake Warning)")
+UNUSED_CLI = "Manually-specified variables were not used by the project:"
 
 
-def step(times, name, function, *args):
+def step(times, name, function, *args, **kwargs):
     started = time.monotonic()
     try:
-        return function(*args)
+        return function(*args, **kwargs)
     finally:
         times[name] = round(time.monotonic() - started, 1)
         roots.log(f"{name}: {times[name]} s")
@@ -60,7 +62,8 @@ def build_inside(args):
     step(times, "build-deps", roots.in_root, root,
          ["sh", "-c", f"cd /build && apt-get build-dep -y -q --no-install-recommends ./{dsc}"],
          stdout=subprocess.DEVNULL)
-    qt = roots.query(root, ["dpkg-query", "--show", "--showformat=${Version}", "libqt6core6*"]).stdout
+    qt, qt_provides = roots.query(root, ["dpkg-query", "--show", "--showformat=${Version}|${Provides}",
+                                         "libqt6core6*"]).stdout.split("|")
     roots.log(f"Qt on {args.suite}: {qt}")
     jobs = os.environ.get("JOBS") or str(len(os.sched_getaffinity(0)))
     env = {"DEB_BUILD_OPTIONS": f"parallel={jobs}"}
@@ -78,7 +81,7 @@ def build_inside(args):
     changes = glob.glob(os.path.join(build, "*.changes"))
     roots.check(len(changes) == 1, f"the build made {[os.path.basename(c) for c in changes]}")
     step(times, "lintian-install", roots.in_root, root,
-         ["apt-get", "install", "-y", "-q", "--no-install-recommends", "lintian"], stdout=subprocess.DEVNULL)
+         ["apt-get", "install", "-y", "-q", "--no-install-recommends", "lintian", "appstream"], stdout=subprocess.DEVNULL)
     lintian = step(times, "lintian", subprocess.run,
                    ["chroot", root, "lintian", "--allow-root", "-EvIL", "+pedantic", "--fail-on", "error,warning",
                     "/build/" + os.path.basename(changes[0])],
@@ -86,8 +89,15 @@ def build_inside(args):
     with open(os.path.join(args.output, "lintian.log"), "w") as f:
         f.write(lintian.stdout + lintian.stderr)
     roots.log(f"lintian exited {lintian.returncode}")
+    # What lintian's appstream-metadata-validation-failed stands for, which
+    # debian/auto.lintian-overrides overrides for the missing homepage.
+    deb = os.path.basename(glob.glob(os.path.join(build, "auto_*.deb"))[0])
+    appstream = roots.query(root, ["sh", "-c", f"dpkg-deb --extract /build/{deb} /tmp/tree && "
+                                   "appstreamcli validate-tree --no-net /tmp/tree"])
+    with open(os.path.join(args.output, "appstream.log"), "w") as f:
+        f.write(appstream.stdout + appstream.stderr)
     with open(os.path.join(args.output, "times.json"), "w") as f:
-        json.dump(dict(times, qt=qt), f)
+        json.dump(dict(times, qt=qt, qt_provides=qt_provides), f)
     return 0
 
 
@@ -103,18 +113,43 @@ def check_build(args):
     """What the build's output and lintian's report must show."""
     with open(os.path.join(args.output, "build.log"), encoding="utf-8", errors="replace") as f:
         log = f.read()
-    warnings = [line for line in log.splitlines() if WARNING.match(line)]
+    lines = log.splitlines()
+    warnings = [line for i, line in enumerate(lines) if WARNING.match(line)
+                and not (line == "CMake Warning:" and i + 1 < len(lines) and lines[i + 1].strip() == UNUSED_CLI)]
     print("\n".join(warnings) or "the build printed no compiler, linker or CMake warning", flush=True)
     roots.check(not warnings, f"the build on {args.suite} printed no compiler, linker or CMake warning "
                 f"({len(warnings)} found)")
     summary = re.search(r"^100% tests passed, 0 tests failed out of (\d+)$", log, re.MULTILINE)
     roots.check(summary is not None, f"the build-time tests passed on {args.suite}"
                 + (f" ({summary.group(1)} tests)" if summary else ""))
+    check_pin(args)
+    with open(os.path.join(args.output, "appstream.log"), encoding="utf-8") as f:
+        appstream = f.read()
+    print(appstream.strip(), flush=True)
+    problems = [line.strip() for line in appstream.splitlines() if re.match(r"\s*[EW]: ", line)]
+    roots.check(all(p.endswith(":~: url-homepage-missing") for p in problems),
+                f"{args.suite}'s appstreamcli finds nothing wrong in the metadata but the missing homepage ({problems})")
     with open(os.path.join(args.output, "lintian.log"), encoding="utf-8") as f:
         report = f.read()
     print(report.strip() or "lintian: no tag at all", flush=True)
     reported = [line for line in report.splitlines() if re.match(r"[EW]: ", line)]
     roots.check(not reported, f"{args.suite}'s lintian reports no error and no warning ({reported})")
+
+
+def check_pin(args):
+    """Before Qt 6.8 the window uses Qt's private platform interface and the
+    package is bound to the Qt release it was built with; from 6.8 it is not."""
+    with open(os.path.join(args.output, "times.json")) as f:
+        built = json.load(f)
+    deb = glob.glob(os.path.join(args.output, "auto_*.deb"))
+    depends = [d.strip() for d in subprocess.run(["dpkg-deb", "--field", deb[0], "Depends"], capture_output=True,
+                                                 text=True, check=True).stdout.split(",")]
+    pins = [d for d in depends if re.match(r"qt6-base(-private)?-abi ", d)]
+    if subprocess.run(["dpkg", "--compare-versions", built["qt"], "lt", "6.8"]).returncode == 0:
+        abi = re.search(r"qt6-base(?:-private)?-abi \(= [^)]+\)", built["qt_provides"])
+        roots.check(abi is not None and pins == [abi.group(0)], f"Qt {built['qt']}: Depends pins {pins}")
+    else:
+        roots.check(not pins, f"Qt {built['qt']}: the program uses no private Qt API, and Depends pins none")
 
 
 def main():
