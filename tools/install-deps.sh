@@ -13,8 +13,9 @@ test=("${test_build[@]}" clang libclang-rt-14-dev clang-format clang-tidy
 bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev libxcb-damage0-dev pkgconf)
 coverage=(gcovr)
 # make package: dpkg-buildpackage with debhelper; the package's build
-# dependencies are those of debian/control (build and test above).
-package=(dpkg-dev debhelper git)
+# dependencies are those of debian/control (build and test above, and
+# appstream, whose version says whether the package overrides a lintian tag).
+package=(dpkg-dev debhelper git appstream)
 # The packages' checks (lintian, readelf), the reproducibility builds
 # (faketime, diffoscope), the autopkgtest in a fresh Debian root, and the
 # end-to-end runs with Qt's Wayland platform under weston, GNOME's mutter

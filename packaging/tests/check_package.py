@@ -57,8 +57,7 @@ EXPECTED_FILES = sorted(
      "/usr/share/doc/auto/examples/lap.track",
      "/usr/share/doc/auto/examples/off-board.track",
      "/usr/share/doc/auto/copyright",
-     "/usr/share/doc/auto/changelog.gz",
-     "/usr/share/lintian/overrides/auto"]
+     "/usr/share/doc/auto/changelog.gz"]
     + [f"/usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES])
 
 
