@@ -62,8 +62,9 @@ def build_inside(args):
     step(times, "build-deps", roots.in_root, root,
          ["sh", "-c", f"cd /build && apt-get build-dep -y -q --no-install-recommends ./{dsc}"],
          stdout=subprocess.DEVNULL)
-    qt, qt_provides = roots.query(root, ["dpkg-query", "--show", "--showformat=${Version}|${Provides}",
-                                         "libqt6core6*"]).stdout.split("|")
+    core = roots.query(root, ["dpkg-query", "--show", "--showformat=${db:Status-Abbrev}|${Version}|${Provides}\n",
+                              "libqt6core6*"]).stdout
+    qt, qt_provides = next(line.split("|")[1:] for line in core.splitlines() if line.startswith("ii"))
     roots.log(f"Qt on {args.suite}: {qt}")
     jobs = os.environ.get("JOBS") or str(len(os.sched_getaffinity(0)))
     env = {"DEB_BUILD_OPTIONS": f"parallel={jobs}"}
