@@ -52,12 +52,13 @@ private:
 
 } // namespace
 
-bool OpenFileDialog::execute()
+bool OpenFileDialog::execute(const QString& asking)
 {
     // QFileDialog reads its history in its constructor and writes it in its
     // destructor: the application keeps it from finding or making a file.
     const auto dialog = std::make_unique<QFileDialog>(parent_);
     dialog->setObjectName(QStringLiteral("fileDialog"));
+    dialog->setAccessibleName(asking);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     markModalDialog(dialog.get());
 #endif
