@@ -6,7 +6,7 @@
 #include "MapLoader.h"
 #include "MoveList.h"
 #include "TrackReplay.h"
-#include "WaylandCompositor.h"
+#include "WaylandShell.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
 #include "OpenFileDialog.h"
 
-#include "WaylandCompositor.h"
+#include "WaylandShell.h"
 
 #include <QEvent>
 #include <QFileDialog>
