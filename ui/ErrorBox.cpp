@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
 #include "Application.h"
-#include "WaylandCompositor.h"
+#include "WaylandShell.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

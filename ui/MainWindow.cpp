@@ -6,7 +6,7 @@
 #include "MapLoader.h"
 #include "MoveList.h"
 #include "TrackReplay.h"
-#include "WaylandCompositor.h"
+#include "WaylandShell.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -139,6 +139,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     moveList_->setUniformItemSizes(true);
     moveList_->setItemDelegate(new FixedHeightDelegate(moveList_));
     moveList_->setAccessibleName(QStringLiteral("Seznam tahů"));
+    moveList_->setAccessibleDescription(
+        QStringLiteral("Místo auta po každém tahu: sloupec , řádek na desce počítaný shora."));
 
     loadMapButton_->installEventFilter(this);
     loadTrackButton_->installEventFilter(this);
@@ -160,9 +162,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     setMinimumSize(ControlsSize);
 }
 
-bool MainWindow::askForFile()
+bool MainWindow::askForFile(const QString& asking)
 {
-    return fileDialog_.execute() && !fileDialog_.fileName().isEmpty();
+    return fileDialog_.execute(asking) && !fileDialog_.fileName().isEmpty();
 }
 
 void MainWindow::comeBack(QPushButton* opener, const QString& told)
@@ -184,7 +186,7 @@ void MainWindow::comeBack(QPushButton* opener, const QString& told)
 
 void MainWindow::loadMap()
 {
-    if (!askForFile()) {
+    if (!askForFile(QStringLiteral("Otevřít mapu"))) {
         comeBack(loadMapButton_);
         return;
     }
@@ -205,7 +207,7 @@ void MainWindow::loadMap()
 
 void MainWindow::loadTrack()
 {
-    if (!askForFile()) {
+    if (!askForFile(QStringLiteral("Otevřít trať"))) {
         comeBack(loadTrackButton_);
         return;
     }

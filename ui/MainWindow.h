@@ -42,8 +42,8 @@ private:
     // "Načíst trať": asks for a track file and replays it; afterwards the
     // move list shows its newest line.
     void loadTrack();
-    // Runs the file dialog; true when a file was chosen.
-    bool askForFile();
+    // Runs the file dialog, named asking; true when a file was chosen.
+    bool askForFile(const QString& asking);
     // After a dialog: tells told (if not empty) through opener's
     // description, gives opener the focus and makes the window active again.
     void comeBack(QPushButton* opener, const QString& told = {});

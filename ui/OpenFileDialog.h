@@ -25,8 +25,9 @@ public:
 
     // Runs the dialog modally over the parent; true when the user pressed
     // OK, and then fileName() is the chosen path. On cancel fileName()
-    // keeps its value.
-    bool execute();
+    // keeps its value. To assistive technology the dialog is named asking;
+    // its title stays Qt's.
+    bool execute(const QString& asking);
     QString fileName() const { return fileName_; }
 
 private:

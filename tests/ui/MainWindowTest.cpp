@@ -211,6 +211,35 @@ private slots:
         QCOMPARE(parent, form.get());
     }
 
+    // To assistive technology the dialog is named for what it asks for; on
+    // the screen its title is Qt's, as a plain file dialog's.
+    void fileDialogNamedForWhatItAsks_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Načíst mapu") << "loadMapButton"
+                                     << "Otevřít mapu";
+        QTest::newRow("Načíst trať") << "loadTrackButton"
+                                     << "Otevřít trať";
+    }
+
+    void fileDialogNamedForWhatItAsks()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, name);
+        QString heard;
+        QString title;
+        QVERIFY(click(button(qPrintable(opener)), {steps::inspectFileDialog([&](QDialog* dialog) {
+                          heard = QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name);
+                          title = dialog->windowTitle();
+                      })}));
+        QCOMPARE(heard, name);
+        QFileDialog plain;
+        plain.setOption(QFileDialog::DontUseNativeDialog);
+        plain.setAcceptMode(QFileDialog::AcceptOpen);
+        QCOMPARE(title, plain.windowTitle());
+    }
+
     // The dialog costs start-up nothing and leaves nothing behind (its
     // completer's popup included): it exists only while a command asks.
     void fileDialogExistsOnlyWhileAsking()

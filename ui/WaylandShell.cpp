@@ -1,4 +1,4 @@
-#include "WaylandCompositor.h"
+#include "WaylandShell.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -6,11 +6,12 @@
 #include <QWindow>
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <qpa/qplatformnativeinterface.h>
+
+#include "gtk-shell-client-protocol.h"
 #endif
 
 #include <wayland-client.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -18,37 +19,13 @@ namespace ui {
 
 namespace {
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// GTK's shell protocol, as far as it is used: version 1 of gtk_shell1 and
-// gtk_surface1, with the events of version 1 (libwayland must know every
-// event the compositor may send on them) and the requests up to the one
-// sent.
-std::array<const wl_interface*, 6> noTypes{};
-const std::array<wl_message, 2> gtkSurfaceRequests{{
-    {"set_dbus_properties", "?s?s?s?s?s?s", noTypes.data()},
-    {"set_modal", "", noTypes.data()},
-}};
-const std::array<wl_message, 1> gtkSurfaceEvents{{{"configure", "a", noTypes.data()}}};
-const wl_interface gtkSurfaceInterface{
-    "gtk_surface1",         1, gtkSurfaceRequests.size(), gtkSurfaceRequests.data(), gtkSurfaceEvents.size(),
-    gtkSurfaceEvents.data()};
-std::array<const wl_interface*, 2> getGtkSurfaceTypes{&gtkSurfaceInterface, &wl_surface_interface};
-const std::array<wl_message, 1> gtkShellRequests{{{"get_gtk_surface", "no", getGtkSurfaceTypes.data()}}};
-const std::array<wl_message, 1> gtkShellEvents{{{"capabilities", "u", noTypes.data()}}};
-const wl_interface gtkShellInterface{
-    "gtk_shell1",         1, gtkShellRequests.size(), gtkShellRequests.data(), gtkShellEvents.size(),
-    gtkShellEvents.data()};
-constexpr std::uint32_t GetGtkSurface = 0;
-constexpr std::uint32_t SetModal = 1;
-#endif
-
 // The compositor's globals that matter here, read once, on a queue of the
 // program's own so that none of Qt's events is dispatched meanwhile.
 struct Globals {
     wl_display* display = nullptr;
     wl_event_queue* queue = nullptr;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    wl_proxy* gtkShell = nullptr;
+    gtk_shell1* gtkShell = nullptr;
 #endif
     bool decorationManager = false;
 };
@@ -58,8 +35,9 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
 {
     auto* globals = static_cast<Globals*>(data);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (std::strcmp(interface, gtkShellInterface.name) == 0)
-        globals->gtkShell = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &gtkShellInterface, 1));
+    if (std::strcmp(interface, gtk_shell1_interface.name) == 0)
+        globals->gtkShell =
+            static_cast<gtk_shell1*>(wl_registry_bind(registry, name, &gtk_shell1_interface, 1));
 #else
     (void)registry;
     (void)name;
@@ -143,16 +121,13 @@ public:
 private:
     void markSurface()
     {
-        auto* surface = static_cast<wl_proxy*>(
+        auto* surface = static_cast<wl_surface*>(
             QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window_));
         if (surface == nullptr)
             return;
         const Globals& found = globals();
-        // NOLINTBEGIN(cppcoreguidelines-pro-type-vararg): libwayland's requests are variadic.
-        gtkSurface_ = wl_proxy_marshal_constructor(found.gtkShell, GetGtkSurface, &gtkSurfaceInterface,
-                                                   nullptr, surface);
-        wl_proxy_marshal(gtkSurface_, SetModal);
-        // NOLINTEND(cppcoreguidelines-pro-type-vararg)
+        gtkSurface_ = gtk_shell1_get_gtk_surface(found.gtkShell, surface);
+        gtk_surface1_set_modal(gtkSurface_);
         wl_display_flush(found.display);
         // What the compositor said on the program's queue is of no use.
         wl_display_dispatch_queue_pending(found.display, found.queue);
@@ -161,14 +136,14 @@ private:
     void releaseSurface()
     {
         if (gtkSurface_ != nullptr)
-            wl_proxy_destroy(gtkSurface_);
+            gtk_surface1_destroy(gtkSurface_);
         gtkSurface_ = nullptr;
     }
 
     QWidget* dialog_;
     QWindow* window_ = nullptr;
     // The gtk_surface1 of the window's current Wayland surface, once marked.
-    wl_proxy* gtkSurface_ = nullptr;
+    gtk_surface1* gtkSurface_ = nullptr;
 };
 #endif
 
