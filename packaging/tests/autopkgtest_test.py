@@ -22,6 +22,7 @@ namespaces that end with the test). Needs no terminal.
 import argparse
 import fcntl
 import glob
+import json
 import os
 import shutil
 import subprocess
@@ -225,22 +226,31 @@ def install_and_purge(args, root):
 def inside(args):
     """The test proper, in a private mount namespace, on the root copied to
     args.root."""
-    prepare(args.root, args.suite)
-    run_autopkgtest(args, args.root)
-    install_and_purge(args, args.root)
+    times = {}
+    for name, step in (("autopkgtest-prepare", lambda: prepare(args.root, args.suite)),
+                       ("autopkgtest", lambda: run_autopkgtest(args, args.root)),
+                       ("install-purge", lambda: install_and_purge(args, args.root))):
+        started = time.monotonic()
+        step()
+        times[name] = round(time.monotonic() - started, 1)
+        if args.times:
+            with open(args.times, "w") as f:
+                json.dump(times, f)
     return 0
 
 
-def test_packages(suite, changes, keep=False):
+def test_packages(suite, changes, keep=False, times=None):
     """The autopkgtest and the install and purge in a fresh copy of suite's
-    root, against the packages that changes lists; the exit status."""
+    root, against the packages that changes lists; the exit status. times,
+    a file, gets the seconds of each step."""
     started = time.monotonic()
     pristine = cached_root(suite)
     work = tempfile.mkdtemp(prefix=f"auto-autopkgtest-{suite}-", dir="/var/tmp")
     try:
         root = fresh_copy(pristine, work, "root")
         status = in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--suite", suite,
-                                "--changes", changes, "--root", root, "--work", work])
+                                "--changes", changes, "--root", root, "--work", work]
+                               + (["--times", times] if times else []))
     finally:
         if keep:
             log(f"kept {work}")
@@ -259,6 +269,7 @@ def main():
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--root", help=argparse.SUPPRESS)
     parser.add_argument("--work", help=argparse.SUPPRESS)
+    parser.add_argument("--times", help=argparse.SUPPRESS)
     args = parser.parse_args()
     args.changes = os.path.abspath(args.changes)
     if args.inside:

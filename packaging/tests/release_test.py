@@ -193,7 +193,11 @@ def main():
         check_build(args)
         roots.check(status == 0, f"the build and lintian ran in the {args.suite} root (exit {status})")
         changes = glob.glob(os.path.join(args.output, "*.changes"))
-        status = step(times, "autopkgtest+install", roots.test_packages, args.suite, changes[0], args.keep)
+        test_times = os.path.join(args.output, "autopkgtest-times.json")
+        status = step(times, "autopkgtest-all", roots.test_packages, args.suite, changes[0], args.keep, test_times)
+        if os.path.exists(test_times):
+            with open(test_times) as f:
+                times.update(json.load(f))
     except (AssertionError, OSError) as failure:
         print(f"FAIL: {failure}", flush=True)
         status = 1
