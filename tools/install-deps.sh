@@ -17,10 +17,12 @@ coverage=(gcovr)
 # appstream, whose version says whether the package overrides a lintian tag).
 package=(dpkg-dev debhelper git appstream)
 # The packages' checks (lintian, readelf), the reproducibility builds
-# (faketime, diffoscope), the autopkgtest in a fresh Debian root, and the
-# end-to-end runs with Qt's Wayland platform under weston, GNOME's mutter
+# (faketime, diffoscope), the autopkgtest and the builds on Debian 12, 13
+# and testing in fresh roots of each (debootstrap, which makes testing's
+# root with its sid script, and debian-archive-keyring, which checks them;
+# unshare of util-linux; dpkg-source of dpkg-dev), and the end-to-end runs with Qt's Wayland platform under weston, GNOME's mutter
 # and KDE's KWin (kwin-wayland, with Breeze for the frames it draws).
-package_test=(lintian binutils desktop-file-utils appstream man-db librsvg2-bin debootstrap util-linux
+package_test=(lintian binutils desktop-file-utils appstream man-db librsvg2-bin debootstrap debian-archive-keyring util-linux
               faketime diffoscope autopkgtest weston qt6-wayland mutter kwin-wayland kwin-style-breeze)
 
 case "${1:-all}" in

@@ -142,19 +142,45 @@ def installed(root, package):
     return query(root, ["dpkg-query", "-W", "-f=${Status}", package]).stdout == "install ok installed"
 
 
+def archives(suite):
+    """The cache of suite's downloaded packages."""
+    folder = os.path.join(CACHE, f"archives-{suite}")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def share_packages(source, target):
+    """Links (or copies) each .deb of source that target lacks into it, each
+    under a temporary name first, so that a reader never sees half a file."""
+    for name in os.listdir(source):
+        if name.endswith(".deb") and not os.path.exists(os.path.join(target, name)):
+            partial = os.path.join(target, f".{name}.{os.getpid()}")
+            try:
+                os.link(os.path.join(source, name), partial)
+            except OSError:
+                shutil.copy2(os.path.join(source, name), partial)
+            os.replace(partial, os.path.join(target, name))
+
+
+def keep_packages(root, suite):
+    """The packages the root downloaded, kept in the cache for the next run."""
+    downloaded = os.path.join(root, "var", "cache", "apt", "archives")
+    if os.path.isdir(downloaded):
+        share_packages(downloaded, archives(suite))
+
+
 def prepare(root, suite):
     """Mounts what the programs in the root need, from the root's own device
     nodes (debootstrap made them): nothing that runs inside reaches the
-    machine's /dev. Downloaded packages are kept in the cache, a folder per
-    release, so that two releases' apt never wait for each other's lock."""
-    archives = os.path.join(CACHE, f"archives-{suite}")
-    os.makedirs(os.path.join(archives, "partial"), exist_ok=True)
+    machine's /dev. The root's apt starts with the packages that earlier
+    runs downloaded for the release, in a folder of its own: two roots of
+    one release, at work at once, each take their own apt lock."""
+    share_packages(archives(suite), os.path.join(root, "var", "cache", "apt", "archives"))
     run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "shm", os.path.join(root, "dev", "shm")])
     run(["mount", "-t", "devpts", "-o", "newinstance,ptmxmode=0666,mode=0620", "devpts",
          os.path.join(root, "dev", "pts")])
     run(["mount", "-t", "proc", "proc", os.path.join(root, "proc")])
     run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "tmp", os.path.join(root, "tmp")])
-    run(["mount", "--bind", archives, os.path.join(root, "var", "cache", "apt", "archives")])
     shutil.copy("/etc/resolv.conf", os.path.join(root, "etc", "resolv.conf"))
     # No service starts inside the root.
     policy = os.path.join(root, "usr", "sbin", "policy-rc.d")
@@ -252,6 +278,7 @@ def test_packages(suite, changes, keep=False, times=None):
                                 "--changes", changes, "--root", root, "--work", work]
                                + (["--times", times] if times else []))
     finally:
+        keep_packages(os.path.join(work, "root"), suite)
         if keep:
             log(f"kept {work}")
         else:

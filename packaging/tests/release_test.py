@@ -181,6 +181,7 @@ def main():
         status = roots.in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--suite", args.suite,
                                       "--dsc", args.dsc, "--output", args.output, "--root", root])
     finally:
+        roots.keep_packages(os.path.join(work, "root"), args.suite)
         if args.keep:
             roots.log(f"kept {work}")
         else:
