@@ -86,17 +86,13 @@ void parseMove(TextFile& file, LineBuffer& lineBuffer, MoveFields& fields)
     }
 }
 
-// Paints the car square for position (x, y) in yellow. rows == 0 or
-// cols == 0 throws CommandError "Division by zero" after the pen is set and
-// before anything is drawn.
+// Paints the car square for position (x, y) in yellow. The bitmap is made
+// first: without a map (rows or cols 0) the square's "Division by zero"
+// leaves a white board, as the window shows it.
 void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols)
 {
-    board.setPenColor(clYellow);
-    const Span square = carSquare(board.width(), board.height(), x, y, rows, cols);
-    for (std::int32_t j = 0; j <= square.lastRowOffset; ++j) {
-        board.moveTo(square.left, add32(square.top, j));
-        board.lineTo(square.right, add32(square.top, j));
-    }
+    board.ensureBitmap();
+    board.fill(carSquare(board.width(), board.height(), x, y, rows, cols), clYellow);
 }
 
 } // namespace
