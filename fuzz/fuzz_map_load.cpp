@@ -12,7 +12,6 @@
 #include "MapLoader.h"
 #include "RaceState.h"
 #include "ReferenceLines.h"
-#include "ReferencePicture.h"
 #include "TextFile.h"
 
 #include <cstddef>
@@ -25,8 +24,8 @@ namespace {
 
 bool onlyCellColors(const race::Board& board)
 {
-    return fuzzref::onlyColors(
-        board, {race::clWhite, race::clBlack, race::clAqua, race::clRed, race::clGreen, race::clLime});
+    return fuzzref::onlyColors(board, {reference::White, reference::Black, reference::Aqua, reference::Red,
+                                       reference::Green, reference::Lime});
 }
 
 } // namespace
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(opened == 1);
         FUZZ_CHECK(state->Rows == 0 && state->Cols == 0 && state->StartX == 0 && state->StartY == 0);
         FUZZ_CHECK(fuzzref::wallsMatch(*state, {}));
-        FUZZ_CHECK(fuzzref::onlyColors(board, {race::clWhite}));
+        FUZZ_CHECK(fuzzref::onlyColors(board, {reference::White}));
         return 0;
     }
 
@@ -104,12 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t last = 0;
         while ((last + 1) * 240 < length)
             ++last;
-        const race::Color expected = fuzzref::cellColour(lines[0][last]);
+        const race::Color expected = reference::cellColour(lines[0][last]);
         FUZZ_CHECK(board.pixel(0, 0) == expected && board.pixel(0, 239) == expected);
     }
     if (!painted)
-        FUZZ_CHECK(fuzzref::onlyColors(board, {race::clWhite}));
+        FUZZ_CHECK(fuzzref::onlyColors(board, {reference::White}));
     // Pixel for pixel, the picture worked out from the painting rules.
-    FUZZ_CHECK(fuzzref::samePicture(board, fuzzref::referenceMapPicture(lines)));
+    FUZZ_CHECK(fuzzref::samePicture(board, reference::mapPicture(lines)));
     return 0;
 }

@@ -19,7 +19,6 @@
 #include "ReferenceFieldText.h"
 #include "ReferenceInteger.h"
 #include "ReferenceLines.h"
-#include "ReferencePicture.h"
 #include "TextFile.h"
 #include "TrackReplay.h"
 #include "VectorMoveList.h"
@@ -243,17 +242,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string track(nul == std::string_view::npos ? input : input.substr(nul + 1));
     const Loaded loaded = loadMap(map);
     const race::Board whole = checkReplay(loaded, track, std::numeric_limits<std::size_t>::max());
-    FUZZ_CHECK(fuzzref::onlyColors(whole, {race::clWhite, race::clBlack, race::clAqua, race::clRed,
-                                           race::clGreen, race::clLime, race::clYellow}));
+    FUZZ_CHECK(
+        fuzzref::onlyColors(whole, {reference::White, reference::Black, reference::Aqua, reference::Red,
+                                    reference::Green, reference::Lime, reference::Yellow}));
 
     // Pixel for pixel: the map worked out from the painting rules (a refused
     // map leaves the board white), then a square for every listed move.
     const race::RaceState& start = *loaded.state;
     const ExpectedReplay expected = expectReplay(start, track);
-    fuzzref::Picture picture = fuzzref::referenceMapPicture(loaded.mapLoaded ? fuzzref::referenceLines(map)
-                                                                             : std::vector<std::string>{});
+    reference::Picture picture =
+        reference::mapPicture(loaded.mapLoaded ? fuzzref::referenceLines(map) : std::vector<std::string>{});
     for (std::size_t k = 1; k <= expected.lines.size(); ++k)
-        fuzzref::addCarSquare(picture, expected.pathX[k], expected.pathY[k], start.Rows, start.Cols);
+        reference::addCarSquare(picture, expected.pathX[k], expected.pathY[k], start.Rows, start.Cols);
     FUZZ_CHECK(fuzzref::samePicture(whole, picture));
 
     const race::Board inPieces = checkReplay(loaded, track, 1 + size % 7);

@@ -8,6 +8,7 @@
 #include "LineBuffer.h"
 #include "MemoryFiles.h"
 #include "RaceState.h"
+#include "ReferencePicture.h"
 #include "SamePicture.h"
 #include "ScratchDir.h"
 #include "TestData.h"
@@ -23,57 +24,11 @@
 #include <vector>
 
 using namespace race;
+using namespace reference;
 
 namespace {
 
 const std::string TooLarge = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
-
-// The board's colours as red, green, blue, written here rather than taken from
-// Color.h's cl constants, so that the test checks those.
-const Color Black = rgb(0, 0, 0);
-const Color White = rgb(255, 255, 255);
-const Color Aqua = rgb(0, 255, 255);
-const Color Red = rgb(255, 0, 0);
-const Color Green = rgb(0, 128, 0);
-const Color Lime = rgb(0, 255, 0);
-
-// The test's own colour table, kept apart from the loader's so that it checks it.
-Color symbolColour(char c)
-{
-    switch (c) {
-    case 'X': return Black;
-    case 'S': return Aqua;
-    case 'C': return Red;
-    case '.': return Green;
-    case ':': return Lime;
-    default: return White;
-    }
-}
-
-using Picture = std::vector<Color>; // 240 x 240, row by row
-
-// The map picture as the load paints it, cell after cell in reading order:
-// a strip from top = ((R - r - 1) * 240) div R, 255 div R + 1 rows tall, from
-// left = (i * 240) div L to right = left + 240 div L + 1 (excluded), clipped
-// to the board. No value here leaves 64 bits, so plain arithmetic does.
-Picture referencePicture(const std::vector<std::string>& lines)
-{
-    Picture px(240 * 240, White);
-    const long long R = static_cast<long long>(lines.size());
-    for (long long r = 0; r < R; ++r) {
-        const long long L = static_cast<long long>(lines[r].size());
-        for (long long i = 0; i < L; ++i) {
-            const long long top = ((R - r - 1) * 240) / R;
-            const long long left = (i * 240) / L;
-            const long long right = left + 240 / L + 1;
-            for (long long y = top; y <= top + 255 / R; ++y)
-                for (long long x = left; x < right; ++x)
-                    if (x >= 0 && x < 240 && y >= 0 && y < 240)
-                        px[y * 240 + x] = symbolColour(lines[r][i]);
-        }
-    }
-    return px;
-}
 
 struct Rect {
     Color colour;
@@ -166,32 +121,19 @@ TEST(RaceState, WallLookupStaysInsideTheTable)
         EXPECT_FALSE(state.isWall(c, r)) << c << "," << r;
 }
 
-struct ColourCase {
-    const char* name;
-    char cell;
-    Color colour;
-};
-
-class CellColour : public testing::TestWithParam<ColourCase> {};
-
-// A map of one cell paints the whole board in that cell's colour.
-TEST_P(CellColour, FollowsTheSymbolTable)
+// A map of one cell paints the whole board in that cell's colour, for every
+// byte but the line ends and Ctrl-Z.
+TEST(CellColour, FollowsTheSymbolTable)
 {
-    Loaded l;
-    load(l, std::string(1, GetParam().cell));
-    EXPECT_TRUE(samePicture(l.board, Picture(240 * 240, GetParam().colour)));
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '\n' || byte == '\r' || byte == 26)
+            continue;
+        Loaded l;
+        const char cell = static_cast<char>(byte);
+        load(l, std::string(1, cell));
+        EXPECT_TRUE(samePicture(l.board, Picture(240 * 240, cellColour(cell)))) << "byte " << byte;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, CellColour,
-                         testing::Values(ColourCase{"wall", 'X', Black}, ColourCase{"start", 'S', Aqua},
-                                         ColourCase{"C", 'C', Red}, ColourCase{"dot", '.', Green},
-                                         ColourCase{"colon", ':', Lime}, ColourCase{"space", ' ', White},
-                                         ColourCase{"lower_x", 'x', White}, ColourCase{"lower_s", 's', White},
-                                         ColourCase{"lower_c", 'c', White}, ColourCase{"hash", '#', White},
-                                         ColourCase{"nul", '\0', White},
-                                         ColourCase{"byte_255", '\xff', White},
-                                         ColourCase{"tab", '\t', White}),
-                         CaseName());
 
 TEST(MapLoading, WorkedExampleMapPixelForPixel)
 {
@@ -212,7 +154,7 @@ TEST(MapLoading, WorkedExampleMapPixelForPixel)
             const bool wall = r < 24 && c < 30 && map[r][c] == 'X';
             ASSERT_EQ(l.state.Map[c][r], wall ? 1 : 0) << "cell " << c << "," << r;
         }
-    EXPECT_TRUE(samePicture(l.board, referencePicture(map)));
+    EXPECT_TRUE(samePicture(l.board, mapPicture(map)));
     // Cell (2, 0) is black on rows 231..239 (row 230 belongs to the strip of
     // row 1, painted later) and columns 16..23 (column 24 is cell (3, 0)'s).
     for (int y = 231; y <= 239; ++y)
@@ -236,7 +178,7 @@ TEST(MapLoading, RealFileWithCrLfGivesTheSamePicture)
     EXPECT_EQ(state.StartX, 29);
     EXPECT_EQ(state.StartY, 22);
     EXPECT_EQ(state.Map[2][0], 1);
-    EXPECT_TRUE(samePicture(board, referencePicture(mixedMap())));
+    EXPECT_TRUE(samePicture(board, mapPicture(mixedMap())));
 }
 
 struct Cell {
@@ -264,7 +206,7 @@ TEST_P(FixtureMap, LoadsAsTheRulesPaintIt)
     EXPECT_EQ(state.Cols, c.cols);
     EXPECT_EQ(state.StartX, c.start.c);
     EXPECT_EQ(state.StartY, c.start.r);
-    EXPECT_TRUE(samePicture(board, referencePicture(fixtureLines(c.file))));
+    EXPECT_TRUE(samePicture(board, mapPicture(fixtureLines(c.file))));
 }
 
 INSTANTIATE_TEST_SUITE_P(

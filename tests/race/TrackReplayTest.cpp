@@ -8,6 +8,7 @@
 #include "MapLoader.h"
 #include "MemoryFiles.h"
 #include "RaceState.h"
+#include "ReferencePicture.h"
 #include "SamePicture.h"
 #include "ScratchDir.h"
 #include "VectorMoveList.h"
@@ -27,9 +28,8 @@ using namespace race;
 
 namespace {
 
-// Written here rather than taken from Color.h, so that the test checks clYellow.
-const Color White = rgb(255, 255, 255);
-const Color Yellow = rgb(255, 255, 0);
+using reference::White;
+using reference::Yellow;
 const std::string NoError = "(no error)"; // what commandMessage() returns when nothing fails
 constexpr std::int32_t Unwritten = 777;   // put into the path tables beforehand
 
