@@ -8,7 +8,6 @@
 #include "CommandError.h"
 #include "FuzzCheck.h"
 #include "Invariants.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "RaceState.h"
 #include "ReferenceLines.h"
@@ -35,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer lineBuffer;
     int opened = 0;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "map.txt");
@@ -45,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<std::string> error;
     try {
-        race::loadMap(*state, board, lineBuffer, "map.txt", openFile);
+        race::loadMap(*state, board, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         error = e.message();
     }
@@ -77,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(opened == 2);
     FUZZ_CHECK(state->Rows == static_cast<std::int32_t>(lines.size()));
     FUZZ_CHECK(state->Cols == (lines.empty() ? 0 : static_cast<std::int32_t>(lines.back().size())));
-    FUZZ_CHECK(lineBuffer.text() == (lines.empty() ? std::string() : lines.back()));
 
     std::int32_t startX = 0;
     std::int32_t startY = 0;

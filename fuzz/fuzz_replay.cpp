@@ -13,7 +13,6 @@
 #include "CommandError.h"
 #include "FuzzCheck.h"
 #include "Invariants.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "RaceState.h"
 #include "ReferenceFieldText.h"
@@ -68,8 +67,6 @@ struct ExpectedReplay {
     std::vector<std::int32_t> pathY;
     enum class Failure { None, BadField, NoMapSize, TooLong } failure = Failure::None;
     std::string badField;
-    bool lineRead = false;
-    std::string lastLine; // the line read last
 };
 
 // The two fields of a track line: "," switches to dropping, a space to
@@ -104,8 +101,6 @@ ExpectedReplay expectReplay(const race::RaceState& s, std::string_view track)
             out.failure = ExpectedReplay::Failure::TooLong;
             return out;
         }
-        out.lineRead = true;
-        out.lastLine = line;
         std::string a;
         std::string b;
         splitFields(line, a, b);
@@ -145,7 +140,6 @@ ExpectedReplay expectReplay(const race::RaceState& s, std::string_view track)
 struct Loaded {
     std::unique_ptr<race::RaceState> state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer lineBuffer;
     bool mapLoaded = true; // false when the map was refused
 };
 
@@ -159,7 +153,7 @@ Loaded loadMap(const std::string& map)
         return race::TextFile::fromBytes(map);
     };
     try {
-        race::loadMap(*loaded.state, loaded.board, loaded.lineBuffer, "map.txt", openFile);
+        race::loadMap(*loaded.state, loaded.board, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         FUZZ_CHECK(e.message() == race::MapTooLargeMessage);
         loaded.mapLoaded = false;
@@ -173,7 +167,6 @@ race::Board checkReplay(const Loaded& loaded, const std::string& track, std::siz
 {
     auto state = std::make_unique<race::RaceState>(*loaded.state);
     race::Board board = loaded.board;
-    race::LineBuffer lineBuffer = loaded.lineBuffer;
     VectorMoveList moves;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "track.txt");
@@ -187,7 +180,7 @@ race::Board checkReplay(const Loaded& loaded, const std::string& track, std::siz
 
     std::optional<std::string> error;
     try {
-        race::replayTrack(*state, board, lineBuffer, moves, "track.txt", openFile);
+        race::replayTrack(*state, board, moves, "track.txt", openFile);
     } catch (const race::CommandError& e) {
         error = e.message();
     }
@@ -217,16 +210,6 @@ race::Board checkReplay(const Loaded& loaded, const std::string& track, std::siz
         FUZZ_CHECK(error && *error == "'" + fuzzref::referenceFieldText(expected.badField) +
                                           std::string(InvalidSuffix));
         break;
-    }
-
-    // The line buffer holds the first bytes of the line read last; a line
-    // given up on the way may have been read only in part.
-    if (expected.lineRead) {
-        const std::string& held = lineBuffer.text();
-        FUZZ_CHECK(held.size() <= race::LineBuffer::Capacity);
-        FUZZ_CHECK(expected.lastLine.starts_with(held));
-        if (expected.failure != ExpectedReplay::Failure::BadField)
-            FUZZ_CHECK(held == expected.lastLine.substr(0, race::LineBuffer::Capacity));
     }
 
     return board;

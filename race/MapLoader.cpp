@@ -69,8 +69,7 @@ void loadRow(RaceState& state, Board& board, const std::string& text, std::int32
 
 } // namespace
 
-void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::string& path,
-             const FileOpener& openFile)
+void loadMap(RaceState& state, Board& board, const std::string& path, const FileOpener& openFile)
 {
     board.fill({0, 0, board.width(), board.height()}, clWhite);
     std::string line;
@@ -96,12 +95,11 @@ void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::
     try {
         while (!file.atEnd()) {
             readMapLine(file, line, r);
-            lineBuffer.assign(line);
-            state.Cols = static_cast<std::int32_t>(lineBuffer.length());
+            state.Cols = static_cast<std::int32_t>(line.size());
             RowWalls& rowWalls = walls.emplace_back();
             rowWalls.length = 0;
             if (state.Cols > 0)
-                loadRow(state, board, lineBuffer.text(), r, rowWalls);
+                loadRow(state, board, line, r, rowWalls);
             ++r;
         }
     } catch (...) {

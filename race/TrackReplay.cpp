@@ -50,21 +50,19 @@ std::size_t fieldRun(std::string_view bytes)
 // Reads the next line of file and splits it, as its bytes arrive, into the
 // fields: a "," starts dropping characters, a space starts gathering the
 // second field; until either is met, characters go to the first field.
-// lineBuffer gets the line's first bytes. Stops reading, leaving the rest of
+// Stops reading, leaving the rest of
 // the line unread, once the move's outcome is decided: the first field can no
 // longer be valid and its text is known (it has ended or is cut), or it has
 // ended valid and the same holds for the second. Otherwise the line is read
 // to its end. Either way first.integer() and then second.integer() give what
 // the whole line would give.
-void parseMove(TextFile& file, LineBuffer& lineBuffer, MoveFields& fields)
+void parseMove(TextFile& file, MoveFields& fields)
 {
     fields.first.clear();
     fields.second.clear();
-    lineBuffer.clear();
     FieldState state = FieldState::First;
     std::string_view piece;
     while (file.readLinePiece(piece)) {
-        lineBuffer.append(piece);
         while (!piece.empty()) {
             if (piece.front() == ',') {
                 state = FieldState::Dropping;
@@ -97,8 +95,8 @@ void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, s
 
 } // namespace
 
-void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves,
-                 const std::string& path, const FileOpener& openFile)
+void replayTrack(RaceState& state, Board& board, MoveList& moves, const std::string& path,
+                 const FileOpener& openFile)
 {
     std::int32_t vx = 0;
     std::int32_t vy = 0;
@@ -111,7 +109,7 @@ void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveLis
     while (!file.atEnd()) {
         if (k > MaxTrackMoves)
             throw CommandError(TrackTooLongMessage);
-        parseMove(file, lineBuffer, fields);
+        parseMove(file, fields);
         vx = add32(vx, fields.first.integer());
         vy = add32(vy, fields.second.integer());
         const std::int32_t x = add32(state.PathX[k], vx);

@@ -5,7 +5,6 @@
 #include "CaseName.h"
 #include "CommandMessage.h"
 #include "InOutError.h"
-#include "LineBuffer.h"
 #include "MemoryFiles.h"
 #include "RaceState.h"
 #include "ReferencePicture.h"
@@ -76,7 +75,6 @@ const std::vector<std::string>& mixedMap()
 struct Loaded {
     RaceState state;
     Board board;
-    LineBuffer lineBuffer;
     MemoryFiles files;
 };
 
@@ -84,7 +82,7 @@ struct Loaded {
 void load(Loaded& l, const std::string& bytes)
 {
     l.files.add("map.txt", bytes);
-    loadMap(l.state, l.board, l.lineBuffer, "map.txt", l.files.opener());
+    loadMap(l.state, l.board, "map.txt", l.files.opener());
 }
 
 TEST(RaceState, StartsAllZero)
@@ -148,7 +146,6 @@ TEST(MapLoading, WorkedExampleMapPixelForPixel)
     EXPECT_EQ(l.state.Cols, 30);
     EXPECT_EQ(l.state.StartX, 29);
     EXPECT_EQ(l.state.StartY, 22);
-    EXPECT_EQ(l.lineBuffer.text(), map.back());
     for (int r = 0; r < 256; ++r)
         for (int c = 0; c < 256; ++c) {
             const bool wall = r < 24 && c < 30 && map[r][c] == 'X';
@@ -171,8 +168,7 @@ TEST(MapLoading, RealFileWithCrLfGivesTheSamePicture)
     const std::string path = dir.write("map.txt", joinLines(mixedMap(), "\r\n"));
     RaceState state;
     Board board;
-    LineBuffer lineBuffer;
-    loadMap(state, board, lineBuffer, path);
+    loadMap(state, board, path);
     EXPECT_EQ(state.Rows, 24);
     EXPECT_EQ(state.Cols, 30);
     EXPECT_EQ(state.StartX, 29);
@@ -200,8 +196,7 @@ TEST_P(FixtureMap, LoadsAsTheRulesPaintIt)
     const FixtureCase& c = GetParam();
     RaceState state;
     Board board;
-    LineBuffer lineBuffer;
-    loadMap(state, board, lineBuffer, testDataPath(c.file));
+    loadMap(state, board, testDataPath(c.file));
     EXPECT_EQ(state.Rows, c.rows);
     EXPECT_EQ(state.Cols, c.cols);
     EXPECT_EQ(state.StartX, c.start.c);
@@ -391,7 +386,7 @@ TEST(MapLoading, SmallerMapKeepsTheWallsOutsideItsLines)
     // there and the next move of (1, 0) gives (16, 5), not (26, 5).
     VectorMoveList moves;
     l.files.add("track.txt", "5, 5\n5, -5\n1, 0\n");
-    replayTrack(l.state, l.board, l.lineBuffer, moves, "track.txt", l.files.opener());
+    replayTrack(l.state, l.board, moves, "track.txt", l.files.opener());
     EXPECT_EQ(moves.lines, (std::vector<std::string>{"5 , 5", "15 , 5", "16 , 5"}));
 }
 
@@ -499,8 +494,7 @@ TEST_P(GrownFile, RefusalInThePaintPassKeepsTheRowsReadBeforeIt)
     };
     auto state = std::make_unique<RaceState>();
     Board board;
-    LineBuffer lineBuffer;
-    EXPECT_EQ(commandMessage([&] { loadMap(*state, board, lineBuffer, "map.txt", twoFiles); }), TooLarge);
+    EXPECT_EQ(commandMessage([&] { loadMap(*state, board, "map.txt", twoFiles); }), TooLarge);
     EXPECT_EQ(state->Rows, 2);
     EXPECT_EQ(state->StartX, 2);
     EXPECT_EQ(state->StartY, n - 1);
@@ -523,10 +517,8 @@ TEST(MapLoading, MissingRealFileReportsFileNotFound)
     ScratchDir dir;
     RaceState state;
     Board board;
-    LineBuffer lineBuffer;
     state.Rows = 5;
-    EXPECT_EQ(commandMessage([&] { loadMap(state, board, lineBuffer, dir.file("none.txt")); }),
-              "File not found");
+    EXPECT_EQ(commandMessage([&] { loadMap(state, board, dir.file("none.txt")); }), "File not found");
     EXPECT_EQ(state.Rows, 5);
     EXPECT_TRUE(samePicture(board, rectangles({})));
 }
