@@ -67,6 +67,13 @@ private:
     // Makes at least one unread byte available; false at the end of the data.
     bool fill();
 
+    // What take() found next in the current line.
+    enum class Next { Run, DroppedCr, LineEnd, End };
+    // Consumes the next run of line bytes (at most `most` > 0, set in run),
+    // or a CR, or the LF that ends the line; End, consuming nothing, at the
+    // end of the text (the bytes used up or a Ctrl-Z next).
+    Next take(std::string_view& run, std::uint64_t most);
+
     int fd_ = -1;
     std::string buffer_; // the last read's bytes: buffer_[pos_ .. end_) unread
     std::size_t pos_ = 0;
