@@ -50,12 +50,11 @@ std::size_t fieldRun(std::string_view bytes)
 // Reads the next line of file and splits it, as its bytes arrive, into the
 // fields: a "," starts dropping characters, a space starts gathering the
 // second field; until either is met, characters go to the first field.
-// Stops reading, leaving the rest of
-// the line unread, once the move's outcome is decided: the first field can no
-// longer be valid and its text is known (it has ended or is cut), or it has
-// ended valid and the same holds for the second. Otherwise the line is read
-// to its end. Either way first.integer() and then second.integer() give what
-// the whole line would give.
+// Stops reading, leaving the rest of the line unread, once the move's outcome
+// is decided: the first field can no longer be valid and its text is known
+// (it has ended or is cut), or it has ended valid and the same holds for the
+// second. Otherwise the line is read to its end. Either way first.integer()
+// and then second.integer() give what the whole line would give.
 void parseMove(TextFile& file, MoveFields& fields)
 {
     fields.first.clear();

@@ -318,7 +318,7 @@ TEST(TrackReplay, WithoutAMapFailsWithDivisionByZero)
     EXPECT_EQ(r.state.PathX[2], 1) << "the position entry is written";
     EXPECT_EQ(r.state.PathY[2], 2);
     EXPECT_EQ(r.state.PathX[3], Unwritten);
-    EXPECT_TRUE(yellowOnly(r.board, {})) << "the pen made a white bitmap";
+    EXPECT_TRUE(yellowOnly(r.board, {})) << "the replay made a white bitmap";
     EXPECT_TRUE(r.moves.lines.empty());
 }
 
