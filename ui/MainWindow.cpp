@@ -191,7 +191,7 @@ void MainWindow::loadMap()
         return;
     }
     const std::optional<QString> failure =
-        failureOf([&] { race::loadMap(state_, board_, lineBuffer_, pathBytes(fileDialog_.fileName())); });
+        failureOf([&] { race::loadMap(state_, board_, pathBytes(fileDialog_.fileName())); });
     mapShown_ = !failure;
     carSquares_ = 0;
     describeBoard();
@@ -212,8 +212,8 @@ void MainWindow::loadTrack()
         return;
     }
     ListWidgetMoveList moves(moveList_);
-    const std::optional<QString> failure = failureOf(
-        [&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(fileDialog_.fileName())); });
+    const std::optional<QString> failure =
+        failureOf([&] { race::replayTrack(state_, board_, moves, pathBytes(fileDialog_.fileName())); });
     carSquares_ += moves.appended();
     if (moves.appended() > 0)
         carPosition_ = moves.last();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Board.h"
-#include "LineBuffer.h"
 #include "OpenFileDialog.h"
 #include "RaceState.h"
 
@@ -71,7 +70,6 @@ private:
 
     race::RaceState state_;
     race::Board board_;
-    race::LineBuffer lineBuffer_;
     bool frameFitted_ = false;
     // Whether the board shows a map, and the car squares painted on it
     // since, the newest at the position the list wrote last.

@@ -2,7 +2,6 @@
 #include "Board.h"
 #include "Color.h"
 #include "Fixtures.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "ModalDriver.h"
 #include "PictureDifference.h"
@@ -284,8 +283,7 @@ private slots:
         // The window shows the board as the race library paints it ...
         race::RaceState state;
         race::Board board;
-        race::LineBuffer lineBuffer;
-        race::loadMap(state, board, lineBuffer, QFile::encodeName(path).toStdString());
+        race::loadMap(state, board, QFile::encodeName(path).toStdString());
         const QImage area = boardArea();
         const std::string difference = pictureDifference(fixtures::picture(area), board.pixels(), 240);
         QVERIFY2(difference.empty(), difference.c_str());
