@@ -205,6 +205,11 @@ void MainWindow::comeBack(QPushButton* opener, const QString& told)
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+MainWindow::~MainWindow()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void MainWindow::carryTold(QWidget* old, QWidget* now)
 {
     // Another window taking the keyboard (a dialog) moves nothing.

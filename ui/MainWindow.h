@@ -36,6 +36,12 @@ class BoardView;
 class MainWindow : public QWidget {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Stops carryTold() first: ~QWidget moves the focus.
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+#endif
 
 protected:
     bool event(QEvent* event) override;
