@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -52,8 +51,6 @@ private:
     const QWidget* parent_;
 };
 
-constexpr int ClosedDialogKept = 10000; // ms
-
 } // namespace
 
 bool keepsClosedDialog()
@@ -95,10 +92,8 @@ bool OpenFileDialog::execute(const QString& asking)
         const QStringList files = dialog->selectedFiles();
         fileName_ = files.isEmpty() ? QString() : files.first();
     }
-    if (keepsClosedDialog()) {
+    if (keepsClosedDialog())
         closed_ = dialog.release();
-        QTimer::singleShot(ClosedDialogKept, closed_, &QObject::deleteLater);
-    }
     return accepted;
 }
 

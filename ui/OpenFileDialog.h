@@ -20,7 +20,7 @@ namespace ui {
 // nothing of it (its file system model, its completer's popup) exists at
 // start-up or outlives the run. Where a screen reader needs it (see
 // keepsClosedDialog()), the closed dialog stays, hidden, until the next run
-// starts or for ten seconds, whichever comes first.
+// starts (destroyed on a timer, it stalled Orca 48 as much again).
 class OpenFileDialog {
 public:
     explicit OpenFileDialog(QWidget* parent) : parent_(parent) {}
