@@ -33,6 +33,12 @@ constexpr QSize ControlsSize(377, 250);
 // the client area is the one the window has under openbox.
 constexpr QSize AssumedFrame(2, 25);
 constexpr int ListItemHeight = 13;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// How long after a command's outcome a moving focus takes it along: Orca 43
+// reads a control's description when it presents the control, and falls up
+// to seconds behind after a dialog.
+constexpr qint64 ToldCarriedFor = 2000; // ms
+#endif
 
 // The replay's moves as lines appended to the list; nothing is removed.
 // Counts the lines it appended and keeps the last one.
@@ -154,6 +160,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     connect(loadMapButton_, &QPushButton::clicked, this, &MainWindow::loadMap);
     connect(quitButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(loadTrackButton_, &QPushButton::clicked, this, &MainWindow::loadTrack);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::carryTold);
+#endif
 
     // Without a window manager the outer size is the client size; with one,
     // fitFrame() corrects the size once the frame is known.
@@ -170,6 +179,17 @@ bool MainWindow::askForFile(const QString& asking)
 void MainWindow::comeBack(QPushButton* opener, const QString& told)
 {
     opener->setAccessibleDescription(told);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (!told.isEmpty()) {
+        QAccessibleAnnouncementEvent announcement(opener, told);
+        announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+        QAccessible::updateAccessibility(&announcement);
+    }
+#else
+    told_ = told;
+    toldAt_.start();
+    carrier_ = nullptr;
+#endif
     opener->setFocus(Qt::OtherFocusReason);
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     // Qt 6.4 drops a window activation that arrives while a popup is open,
@@ -183,6 +203,28 @@ void MainWindow::comeBack(QPushButton* opener, const QString& told)
     // Also gives the keyboard back where no window manager does.
     activateWindow();
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+MainWindow::~MainWindow()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void MainWindow::carryTold(QWidget* old, QWidget* now)
+{
+    // Another window taking the keyboard (a dialog) moves nothing.
+    if (now == nullptr || now->window() != this)
+        return;
+    if (carrier_ != nullptr && old == carrier_)
+        carrier_->setAccessibleDescription(carrierOwn_);
+    carrier_ = nullptr;
+    if (told_.isEmpty() || toldAt_.elapsed() > ToldCarriedFor || old == nullptr || old->window() != this)
+        return;
+    carrierOwn_ = now->accessibleDescription();
+    now->setAccessibleDescription(told_);
+    carrier_ = now;
+}
+#endif
 
 void MainWindow::loadMap()
 {

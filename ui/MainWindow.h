@@ -4,6 +4,8 @@
 #include "OpenFileDialog.h"
 #include "RaceState.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,11 +27,20 @@ class BoardView;
 // To assistive technology the window is a frame named by its title. After
 // every file dialog and error box it is the active window again, with the
 // focus on the button that asked. A command's outcome is told as that
-// button's accessible description until the focus leaves it; the board's
-// description says what the board shows.
+// button's accessible description until the focus leaves it; from Qt 6.8 it
+// is also a polite announcement as it happens. Before Qt 6.8, a focus that
+// moves on within two seconds of the outcome takes the outcome along as the
+// next control's description until it moves again. The board's description
+// says what the board shows.
 class MainWindow : public QWidget {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Stops carryTold() first: ~QWidget moves the focus.
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+#endif
 
 protected:
     bool event(QEvent* event) override;
@@ -46,6 +57,10 @@ private:
     // After a dialog: tells told (if not empty) through opener's
     // description, gives opener the focus and makes the window active again.
     void comeBack(QPushButton* opener, const QString& told = {});
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Moves the outcome told last from old to now (see the class comment).
+    void carryTold(QWidget* old, QWidget* now);
+#endif
     // Runs command; returns the message of the failure it threw, if any.
     static std::optional<QString> failureOf(const std::function<void()>& command);
     // Shows message in the error box; afterwards the window is active again
@@ -71,6 +86,14 @@ private:
     race::RaceState state_;
     race::Board board_;
     bool frameFitted_ = false;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The outcome told last, when, and the control that carries it now with
+    // that control's own description.
+    QString told_;
+    QElapsedTimer toldAt_;
+    QPointer<QWidget> carrier_;
+    QString carrierOwn_;
+#endif
     // Whether the board shows a map, and the car squares painted on it
     // since, the newest at the position the list wrote last.
     bool mapShown_ = false;

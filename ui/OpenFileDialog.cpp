@@ -2,6 +2,7 @@
 
 #include "WaylandShell.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFileDialog>
 #include <QScreen>
@@ -52,11 +53,21 @@ private:
 
 } // namespace
 
+bool keepsClosedDialog()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
+    return QAccessible::isActive();
+#else
+    return false;
+#endif
+}
+
 bool OpenFileDialog::execute(const QString& asking)
 {
+    delete closed_;
     // QFileDialog reads its history in its constructor and writes it in its
     // destructor: the application keeps it from finding or making a file.
-    const auto dialog = std::make_unique<QFileDialog>(parent_);
+    auto dialog = std::make_unique<QFileDialog>(parent_);
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setAccessibleName(asking);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -81,6 +92,8 @@ bool OpenFileDialog::execute(const QString& asking)
         const QStringList files = dialog->selectedFiles();
         fileName_ = files.isEmpty() ? QString() : files.first();
     }
+    if (keepsClosedDialog())
+        closed_ = dialog.release();
     return accepted;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDialog>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -16,7 +18,9 @@ namespace ui {
 //
 // The Qt dialog is built when a run starts and destroyed when it ends, so
 // nothing of it (its file system model, its completer's popup) exists at
-// start-up or outlives the run.
+// start-up or outlives the run. Where a screen reader needs it (see
+// keepsClosedDialog()), the closed dialog stays, hidden, until the next run
+// starts (destroyed on a timer, it stalled Orca 48 as much again).
 class OpenFileDialog {
 public:
     explicit OpenFileDialog(QWidget* parent) : parent_(parent) {}
@@ -37,6 +41,15 @@ private:
     // and the dialog's size.
     QByteArray state_;
     QSize size_;
+    // The closed dialog kept for assistive technology, if any.
+    QPointer<QFileDialog> closed_;
 };
+
+// Whether a closed dialog is kept a while for assistive technology: with Qt
+// 6.8 to 6.10 (Debian 13, Orca 48) while a screen reader listens. Orca 48 asks
+// the dialog again and again while it catches up with the dialog's events; a
+// dialog already destroyed answers each question with an error that it cannot
+// keep, and Orca then falls seconds behind.
+bool keepsClosedDialog();
 
 } // namespace ui

@@ -1,6 +1,7 @@
 """The accessibility events the program sends, as an assistive technology
 receives them: a listener on the AT-SPI registry for the given event types,
-recording each event's type, detail and source (role and name). Events are
+recording each event's type, detail and source (role, a pyatspi.ROLE_*
+constant, and name). Events are
 taken from the bus while a caller waits (wait_for pumps the GLib main
 context that libatspi dispatches on).
 
@@ -11,7 +12,7 @@ program_driver.
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 
 class Event:
@@ -19,13 +20,14 @@ class Event:
         self.type = event.type
         self.detail1 = event.detail1
         try:
-            self.role = event.source.getRoleName()
+            self.role = event.source.getRole()
             self.name = event.source.name or ""
         except Exception:
-            self.role, self.name = "", ""
+            self.role, self.name = None, ""
 
     def __repr__(self):
-        return f"{self.type}({self.detail1}) [{self.role} | {self.name}]"
+        role = Atspi.role_get_name(self.role) if self.role is not None else ""
+        return f"{self.type}({self.detail1}) [{role} | {self.name}]"
 
 
 class EventLog:

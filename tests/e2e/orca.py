@@ -4,9 +4,11 @@ blind user hears of the program, read from Orca's debug log.
 Orca speaks through speech-dispatcher, which runs in the session with the
 espeak-ng voice and libao's null driver, so that nothing is played. Orca
 logs each utterance as "SPEECH OUTPUT: '...'" before it hands it over, and
-that line is what a scenario reads. Key echo is off, so that an utterance
+that line is what a scenario reads, in the form each Orca writes it (43 on
+Debian 12, 48 on 13, 51 on testing). Key echo is off, so that an utterance
 after a keystroke is Orca presenting what the keystroke did, never the key's
-own name.
+own name. Each log line carries the time it was written, so that a scenario
+times how long Orca took from receiving a key to saying what it did.
 
 Orca starts only where no other Orca of the same user runs, on any display:
 the scenarios that use it run one at a time (a CTest resource lock), and a
@@ -24,13 +26,146 @@ import time
 
 from desktop_session import wait_until
 
-# "SPEECH OUTPUT: 'text'", then the voice's name where it is not the default
-# one and the voice's settings as a dictionary.
-_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{[^{}]*\}\s*$")
+# Each line of the debug log starts with the time it was written (seconds
+# since the epoch), which the customizations below add: Orca stamps only
+# some of its lines, with the time of day.
+_STAMP = re.compile(r"^(\d+\.\d+) (.*)$")
+_SPEECH_START = "SPEECH OUTPUT: '"
+# The voice after an utterance, as each Orca writes it: Orca 43
+# "'text'{'established': False}" (or "'text' voice=uppercase{...}"), Orca 48
+# "'text' {'family': {...}, ...}" with the family a dictionary inside, Orca
+# 51 "'text'{...}" again. The voice is a dictionary to the end of the line.
+_VOICE_NAME = re.compile(r"\s*voice=\S+?\s*$")
+# "KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT" (Orca 43, 48) or
+# "type=KEY_PRESSED_EVENT"; then, on a line of its own, the key as
+# "keyval_name=(Tab)" (Orca 43) or "keyval_name='Tab'" (Orca 48, 51).
+_KEY_EVENT = re.compile(r"KEYBOARD_EVENT:\s+type=(?:ATSPI_)?KEY_(PRESSED|RELEASED)_EVENT")
+_KEYVAL = re.compile(r"^\s*keyval_name=[(']([^)']*)[)']\s*$")
+# Orca 48 and 51 give the time they received the key (seconds since the
+# epoch) as "timestamp=1798237894.0596852"; Orca 43's "timestamp=" is the X
+# server's, in milliseconds, and there the time the event was logged, at
+# once on its receipt, stands for it.
+_RECEIVED = re.compile(r"^\s*timestamp=(\d+\.\d+)\s*$")
+_EVENT_DETAIL = re.compile(r"^\s+\w+=")
+_MODIFIERS = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Meta_L", "Meta_R",
+              "Super_L", "Super_R", "ISO_Level3_Shift", "Caps_Lock", "Num_Lock"}
+
+
+def _trailing_voice(rest):
+    """Where the voice dictionary at the end of rest starts, or None: the
+    brace that matches the last one, quotes inside it skipped."""
+    if not rest.endswith("}"):
+        return None
+    depth, quote = 0, None
+    for index in range(len(rest) - 1, -1, -1):
+        char = rest[index]
+        if quote:
+            if char == quote and rest[index - 1] != "\\":
+                quote = None
+        elif char in "'\"":
+            quote = char
+        elif char == "}":
+            depth += 1
+        elif char == "{":
+            depth -= 1
+            if depth == 0:
+                return index
+    return None
+
+
+def utterance(line):
+    """The text of a "SPEECH OUTPUT:" line of any of these Orcas' logs, or
+    None for any other line."""
+    start = line.find(_SPEECH_START)
+    if start < 0:
+        return None
+    rest = line[start + len(_SPEECH_START):].rstrip("\n")
+    voice = _trailing_voice(rest)
+    if voice is not None:
+        rest = _VOICE_NAME.sub("", rest[:voice].rstrip())
+    rest = rest.rstrip()
+    if not rest.endswith("'"):
+        return None
+    return rest[:-1]
+
+
+class Record:
+    """What the log tells, in order: "speech" with the utterance, or "key"
+    with the key's name as Orca received its press; at the time written."""
+
+    def __init__(self, kind, at, text):
+        self.kind, self.at, self.text = kind, at, text
+
+    def __repr__(self):
+        return f"{self.kind} {self.at:.3f} {self.text!r}"
+
+
+class LogReader:
+    """Reads the records of a debug log as it grows, whole lines only."""
+
+    def __init__(self):
+        self.records = []
+        self._pending = ""
+        self._event = None  # (time logged, pressed) of the keyboard event being read
+        self._key = None  # its Record, once its key's name is read
+
+    def feed(self, text):
+        lines = (self._pending + text).split("\n")
+        self._pending = lines.pop()
+        for line in lines:
+            self._line(line)
+
+    def _line(self, line):
+        stamped = _STAMP.match(line)
+        at, rest = (float(stamped.group(1)), stamped.group(2)) if stamped else (None, line)
+        if self._event and _EVENT_DETAIL.match(rest):
+            self._event_detail(rest)
+            return
+        self._event = self._key = None
+        said = utterance(rest)
+        if said is not None:
+            self.records.append(Record("speech", at, said))
+            return
+        event = _KEY_EVENT.search(rest)
+        if event:
+            self._event = (at, event.group(1) == "PRESSED")
+
+    def _event_detail(self, rest):
+        """A line of the keyboard event being read."""
+        keyval = _KEYVAL.match(rest)
+        if keyval and self._event[1] and self._key is None:
+            self._key = Record("key", self._event[0], keyval.group(1))
+            self.records.append(self._key)
+        received = _RECEIVED.match(rest)
+        if received:
+            self._event = (float(received.group(1)), self._event[1])
+            if self._key is not None:
+                self._key.at = self._event[0]
+
+
+def words(text):
+    """text as compared with what Orca said: Orca 51's log drops a space
+    before ",", ".", ":", ")" and "]" (its tokens' joining), which no
+    listener hears."""
+    return re.sub(r"\s+(?=[,.:)\]])", "", text)
+
+
+def _matcher(text):
+    """A predicate over an utterance: text itself if it is one, else that
+    the utterance contains text."""
+    return text if callable(text) else lambda utterance: words(text) in words(utterance)
+
+
+def mentions(text):
+    """A predicate over utterances: one of them contains text."""
+    return lambda said: any(words(text) in words(u) for u in said)
+
 
 # Orca's preferences over its defaults: speech on, every echo of typed keys
 # off, no braille, no tutorial texts; English role names whatever the
-# session's language, so that the checks can name them.
+# session's language, so that the checks can name them. Orca 43 and 48 read
+# them from user-settings.conf, Orca 51 from GSettings (here the keyfile
+# backend, _GSETTINGS_KEYFILE).
 _GENERAL = {
     "enableSpeech": True,
     "speechServerFactory": "speechdispatcherfactory",
@@ -45,6 +180,63 @@ _GENERAL = {
     "enablePositionSpeaking": False,
 }
 
+_GSETTINGS_KEYFILE = """\
+[org/gnome/orca/default/speech]
+enable=true
+speech-server-factory='speechdispatcherfactory'
+speak-tutorial-messages=false
+speak-widget-mnemonic=false
+speak-position-in-set=false
+
+[org/gnome/orca/default/typing-echo]
+key-echo=false
+character-echo=false
+word-echo=false
+sentence-echo=false
+
+[org/gnome/orca/default/braille]
+enabled=false
+"""
+
+# Run by Orca at start: keeps the log to its informational lines
+# (utterances, events, keys), which spares Orca most of the writing, and
+# has every line written at once and led by the time of its writing, so
+# that an utterance can be read as soon as it is spoken and timed against
+# the key that brought it.
+_CUSTOMIZATIONS = """\
+import re
+import time
+import orca.debug
+
+
+class _Stamped:
+    def __init__(self, file):
+        self._file = file
+        self._line_start = True
+
+    def write(self, text):
+        stamp = "%.6f " % time.time()
+        out = []
+        for piece in re.findall(r"[^\\n]*\\n|[^\\n]+", text):
+            out.append(stamp + piece if self._line_start else piece)
+            self._line_start = piece.endswith("\\n")
+        self._file.write("".join(out))
+        self._file.flush()
+        return len(text)
+
+    def writelines(self, lines):
+        for line in lines:
+            self.write(line)
+
+    def __getattr__(self, name):
+        return getattr(self._file, name)
+
+
+orca.debug.debugLevel = orca.debug.LEVEL_INFO
+if orca.debug.debugFile and not isinstance(orca.debug.debugFile, _Stamped):
+    orca.debug.debugFile = _Stamped(orca.debug.debugFile)
+"""
+
 _SPEECHD_CONF = """\
 AudioOutputMethod "libao"
 DefaultModule espeak-ng
@@ -55,6 +247,11 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 def _other_orcas():
     result = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
     return result.stdout.split()
+
+
+# Seconds within which Orca must speak what a key did, from its receipt of
+# the key to its logging of the utterance.
+REPLY_LIMIT = 1.5
 
 
 class Orca:
@@ -70,18 +267,13 @@ class Orca:
             f.write(_SPEECHD_CONF)
         with open(os.path.join(home, ".libao"), "w") as f:
             f.write("default_driver=null\n")
+        os.makedirs(os.path.join(home, ".config", "glib-2.0", "settings"), exist_ok=True)
+        with open(os.path.join(home, ".config", "glib-2.0", "settings", "keyfile"), "w") as f:
+            f.write(_GSETTINGS_KEYFILE)
         prefs = os.path.join(home, ".local", "share", "orca")
         os.makedirs(prefs, exist_ok=True)
-        # Orca writes its debug log through a buffer, everything it does; the
-        # user customizations it runs at start make that log line-buffered,
-        # so that an utterance can be read as soon as it is spoken, and keep
-        # to its informational lines (utterances, events, keys), which spares
-        # Orca most of the writing.
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
-            f.write("import orca.debug\n"
-                    "orca.debug.debugLevel = orca.debug.LEVEL_INFO\n"
-                    "if orca.debug.debugFile:\n"
-                    "    orca.debug.debugFile.reconfigure(line_buffering=True)\n")
+            f.write(_CUSTOMIZATIONS)
         with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
             json.dump({"general": _GENERAL, "pronunciations": {}, "keybindings": {},
                        "profiles": {"default": {"profile": ["Default", "default"]}}}, f)
@@ -90,25 +282,83 @@ class Orca:
         except TimeoutError:
             raise AssertionError(f"Orca runs already for this user (processes {_other_orcas()}); "
                                  "Orca starts only as the user's one screen reader") from None
-        env = dict(session.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE="")
+        env = dict(session.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE="", GSETTINGS_BACKEND="keyfile")
         session.spawn(["speech-dispatcher", "--run-single", "--timeout", "0"], env, stdout=subprocess.DEVNULL)
         session.spawn(["orca", "--debug-file", self.log_path], env, stdout=subprocess.DEVNULL)
+        self.replies = []  # (what, key, text, seconds) of each timed step
+        self._reader = LogReader()
+        self._read = 0
         wait_until(lambda: "Screen reader on." in self.spoken(), 30, "Orca to start")
+
+    def records(self):
+        """Everything the log tells so far (Record), in order."""
+        try:
+            with open(self.log_path, "rb") as f:
+                f.seek(self._read)
+                data = f.read()
+        except FileNotFoundError:
+            return []
+        # Whole characters only: a line may be half written.
+        end = data.rfind(b"\n") + 1
+        self._read += end
+        self._reader.feed(data[:end].decode("utf-8", errors="replace"))
+        return self._reader.records
 
     def spoken(self):
         """Every utterance so far, in order."""
-        try:
-            with open(self.log_path, encoding="utf-8", errors="replace") as f:
-                return [m.group(1) for m in map(_SPEECH.search, f) if m]
-        except FileNotFoundError:
-            return []
+        return [r.text for r in self.records() if r.kind == "speech"]
 
     def mark(self):
-        """A place in the speech, for spoken_since()."""
-        return len(self.spoken())
+        """A place in the log, for spoken_since() and delay()."""
+        return len(self.records())
 
     def spoken_since(self, mark):
-        return self.spoken()[mark:]
+        return [r.text for r in self.records()[mark:] if r.kind == "speech"]
+
+    def delay(self, mark, text, after=None):
+        """(key, seconds) from Orca's receipt of the first key pressed since
+        mark (other than a modifier) to its logging of the first utterance
+        after it that contains text (and comes no sooner than one that
+        contains after); either may also be a predicate over an utterance.
+        seconds is None where no such key or utterance is in the log yet."""
+        since = self.records()[mark:]
+        keys = [i for i, r in enumerate(since) if r.kind == "key" and r.text not in _MODIFIERS]
+        if not keys:
+            return None, None
+        key = since[keys[0]]
+        text, waiting = _matcher(text), after and _matcher(after)
+        for r in since[keys[0] + 1:]:
+            if r.kind != "speech":
+                continue
+            if waiting and waiting(r.text):
+                waiting = None
+            if not waiting and text(r.text):
+                if key.at is None or r.at is None:
+                    raise AssertionError("Orca's log lines carry no times (its customizations did not run)")
+                return key.text, r.at - key.at
+        return key.text, None
+
+    def time_reply(self, mark, text, what, after=None):
+        """Keeps how long Orca took to say text after the key pressed since
+        mark (see delay()), for expect_prompt()."""
+        key, seconds = self.delay(mark, text, after)
+        self.replies.append((what, key, text if isinstance(text, str) else text.__doc__, seconds))
+
+    def print_replies(self):
+        for what, key, text, seconds in self.replies:
+            told = "never" if seconds is None else f"{seconds:.3f} s"
+            print(f"ORCA REPLY {told:>8}  {key} -> {text!r}  ({what})", flush=True)
+
+    def expect_prompt(self):
+        """Every timed step was spoken within REPLY_LIMIT of its key."""
+        slow = [(what, key, text, seconds) for what, key, text, seconds in self.replies
+                if seconds is None or seconds > REPLY_LIMIT]
+        if slow:
+            raise AssertionError(f"{len(slow)} of {len(self.replies)} steps were not spoken within "
+                                 f"{REPLY_LIMIT} s of their key: " +
+                                 "; ".join(f"{what}: {key} -> {text!r} " +
+                                           ("no key in the log" if seconds is None else f"{seconds:.3f} s")
+                                           for what, key, text, seconds in slow))
 
     def wait_for(self, mark, predicate, what, timeout=10):
         """Waits until the speech since mark satisfies predicate (given the

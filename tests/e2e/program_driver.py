@@ -12,6 +12,7 @@ connects to the buses it finds there.
 """
 
 import pyatspi
+from gi.repository import Atspi
 
 import real_input
 import xwindows
@@ -42,10 +43,18 @@ def _children(accessible):
 
 
 def _role(accessible):
+    """The control's role, a pyatspi.ROLE_* constant. (Roles are matched by
+    their constants: at-spi2-core renames roles, 2.56 calls role 43 "button"
+    where 2.46 says "push button".)"""
     try:
-        return accessible.getRoleName()
+        return accessible.getRole()
     except Exception:
-        return ""
+        return None
+
+
+def role_name(role):
+    """A role constant as this at-spi2-core names it, for messages."""
+    return Atspi.role_get_name(role) if role is not None else "no role"
 
 
 def _name(accessible):
@@ -93,6 +102,8 @@ def find_all(root, predicate):
 
 
 def find_one(root, role, names):
+    """The first descendant of root with role (a pyatspi.ROLE_* constant)
+    and one of names, or None."""
     names = (names,) if isinstance(names, str) else names
     matches = find_all(root, lambda a: _role(a) == role and _name(a) in names)
     return matches[0] if matches else None
@@ -105,7 +116,7 @@ class FileDialog:
         self.accessible = accessible
 
     def _field(self):
-        field = find_one(self.accessible, "text", FILE_NAME_LABELS)
+        field = find_one(self.accessible, pyatspi.ROLE_TEXT, FILE_NAME_LABELS)
         if field is None:
             raise AssertionError("the file dialog has no file name field")
         return field
@@ -116,7 +127,8 @@ class FileDialog:
 
     def directory(self):
         """The folder the dialog shows (its "Look in" box)."""
-        combos = find_all(self.accessible, lambda a: _role(a) == "combo box" and _name(a).startswith("/"))
+        combos = find_all(self.accessible,
+                          lambda a: _role(a) == pyatspi.ROLE_COMBO_BOX and _name(a).startswith("/"))
         return _name(combos[0]) if combos else None
 
     def choose(self, path):
@@ -156,13 +168,13 @@ class FileDialog:
 
     def click_button(self, names):
         """Clicks a button of the dialog at its place on the screen."""
-        button = find_one(self.accessible, "push button", names)
+        button = find_one(self.accessible, pyatspi.ROLE_PUSH_BUTTON, names)
         if button is None:
             raise AssertionError(f"the file dialog has no button {names}")
         real_input.click_at(*centre(button))
 
     def _press(self, names):
-        button = find_one(self.accessible, "push button", names)
+        button = find_one(self.accessible, pyatspi.ROLE_PUSH_BUTTON, names)
         if button is None:
             raise AssertionError(f"the file dialog has no button {names}")
         button.queryAction().doAction(0)
@@ -174,26 +186,26 @@ class MessageBox:
     def __init__(self, accessible):
         self.accessible = accessible
         self.caption = _name(accessible)
-        labels = [_name(a) for a in find_all(accessible, lambda a: _role(a) == "label")]
+        labels = [_name(a) for a in find_all(accessible, lambda a: _role(a) == pyatspi.ROLE_LABEL)]
         self.text = "\n".join(label for label in labels if label)
-        self.buttons = [_name(a) for a in find_all(accessible, lambda a: _role(a) == "push button")]
+        self.buttons = [_name(a) for a in find_all(accessible, lambda a: _role(a) == pyatspi.ROLE_PUSH_BUTTON)]
 
     def press_ok(self):
-        find_one(self.accessible, "push button", "OK").queryAction().doAction(0)
+        find_one(self.accessible, pyatspi.ROLE_PUSH_BUTTON, "OK").queryAction().doAction(0)
 
     def text_extents(self):
         """Where the text's label stands on the screen."""
-        labels = [a for a in find_all(self.accessible, lambda a: _role(a) == "label") if _name(a)]
+        labels = [a for a in find_all(self.accessible, lambda a: _role(a) == pyatspi.ROLE_LABEL) if _name(a)]
         return extents(labels[0])
 
     def extents(self):
         return extents(self.accessible)
 
     def ok_centre(self):
-        return centre(find_one(self.accessible, "push button", "OK"))
+        return centre(find_one(self.accessible, pyatspi.ROLE_PUSH_BUTTON, "OK"))
 
     def ok_focused(self):
-        return _has_state(find_one(self.accessible, "push button", "OK"), pyatspi.STATE_FOCUSED)
+        return _has_state(find_one(self.accessible, pyatspi.ROLE_PUSH_BUTTON, "OK"), pyatspi.STATE_FOCUSED)
 
 
 class ProgramDriver:
@@ -207,7 +219,7 @@ class ProgramDriver:
         self.program_name = program_name
         self.app = wait_until(self._find_app, TIMEOUT, "the program on the accessibility bus")
         self.window = wait_until(self._find_window, TIMEOUT, f"the window {WINDOW_CAPTION!r}")
-        wait_until(lambda: find_one(self.window, "push button", "Konec"), TIMEOUT, "the window's buttons")
+        wait_until(lambda: find_one(self.window, pyatspi.ROLE_PUSH_BUTTON, "Konec"), TIMEOUT, "the window's buttons")
         self.window_id = wait_until(self._find_window_id, TIMEOUT, "the window mapped on the X screen")
 
     def _find_app(self):
@@ -243,7 +255,7 @@ class ProgramDriver:
     def control(self, role, name):
         found = find_one(self.window, role, name)
         if found is None:
-            raise AssertionError(f"no {role} named {name!r} in the window")
+            raise AssertionError(f"no {role_name(role)} named {name!r} in the window")
         return found
 
     def control_place(self, role, name):
@@ -262,12 +274,12 @@ class ProgramDriver:
     def press(self, caption):
         """Presses a button of the window by its caption. Returns at once,
         also when the button opens a modal dialog."""
-        self.control("push button", caption).queryAction().doAction(0)
+        self.control(pyatspi.ROLE_PUSH_BUTTON, caption).queryAction().doAction(0)
 
     def click(self, caption):
         """Clicks a button of the window at its place on the screen, with the
         real pointer. Returns at once."""
-        real_input.click_at(*centre(self.control("push button", caption)))
+        real_input.click_at(*centre(self.control(pyatspi.ROLE_PUSH_BUTTON, caption)))
 
     def control_extents(self, role, name):
         return extents(self.control(role, name))
@@ -280,7 +292,7 @@ class ProgramDriver:
         def has_focus(a):
             if not _has_state(a, pyatspi.STATE_FOCUSED):
                 return False
-            return _role(a) != "list item" or _has_state(a.parent, pyatspi.STATE_FOCUSED)
+            return _role(a) != pyatspi.ROLE_LIST_ITEM or _has_state(a.parent, pyatspi.STATE_FOCUSED)
 
         found = find_all(self.window, has_focus)
         return _name(found[-1]) if found else None
@@ -291,11 +303,11 @@ class ProgramDriver:
     def list_rows_in_view(self):
         """Lines of the move list whose place lies wholly within the list's
         visible area on the screen."""
-        moves = self.control("list", "Seznam tahů")
+        moves = self.control(pyatspi.ROLE_LIST, "Seznam tahů")
         left, top, width, height = extents(moves)
         shown = []
         for item in _children(moves):
-            if _role(item) != "list item":
+            if _role(item) != pyatspi.ROLE_LIST_ITEM:
                 continue
             x, y, w, h = extents(item)
             if w > 0 and h > 0 and x >= left and y >= top and x + w <= left + width and y + h <= top + height:
@@ -309,8 +321,8 @@ class ProgramDriver:
 
     def list_lines(self):
         """The move list's lines, top to bottom."""
-        moves = self.control("list", "Seznam tahů")
-        return [_name(item) for item in _children(moves) if _role(item) == "list item"]
+        moves = self.control(pyatspi.ROLE_LIST, "Seznam tahů")
+        return [_name(item) for item in _children(moves) if _role(item) == pyatspi.ROLE_LIST_ITEM]
 
     def dialogs(self):
         """Top-level windows of the program on screen, other than its main
@@ -320,7 +332,7 @@ class ProgramDriver:
     def wait_file_dialog(self, timeout=TIMEOUT):
         def find():
             for top in self.dialogs():
-                if find_one(top, "text", FILE_NAME_LABELS) is not None:
+                if find_one(top, pyatspi.ROLE_TEXT, FILE_NAME_LABELS) is not None:
                     return FileDialog(top)
             return None
 
@@ -329,8 +341,8 @@ class ProgramDriver:
     def wait_message_box(self):
         def find():
             for top in self.dialogs():
-                if find_one(top, "push button", "OK") is not None and \
-                        find_one(top, "text", FILE_NAME_LABELS) is None:
+                if find_one(top, pyatspi.ROLE_PUSH_BUTTON, "OK") is not None and \
+                        find_one(top, pyatspi.ROLE_TEXT, FILE_NAME_LABELS) is None:
                     box = MessageBox(top)
                     if box.text:
                         return box
@@ -349,7 +361,7 @@ class ProgramDriver:
         self.wait_file_dialog_closed()
 
     def wait_file_dialog_closed(self):
-        wait_until(lambda: not any(find_one(top, "text", FILE_NAME_LABELS) for top in self.dialogs()),
+        wait_until(lambda: not any(find_one(top, pyatspi.ROLE_TEXT, FILE_NAME_LABELS) for top in self.dialogs()),
                    TIMEOUT, "the file dialog to close")
 
     # The window's pixels

@@ -28,6 +28,8 @@ from desktop_session import DesktopSession, wait_until  # noqa: E402
 from desktops import DESKTOPS, SCREEN  # noqa: E402
 import real_input  # noqa: E402
 import xwindows  # noqa: E402
+# Role constants only: the accessibility bus is reached on the first call.
+import pyatspi  # noqa: E402
 from picture import AQUA, BLACK, GREEN, LIME, RED, WHITE, YELLOW, Picture  # noqa: E402
 
 EXAMPLES = os.path.normpath(os.path.join(HERE, "..", "..", "examples"))
@@ -294,11 +296,11 @@ def scenario_konec_exits(s):
 
 # The window's controls by role and accessible name, with their place and
 # size in the client area.
-CONTROLS = [("push button", "Načíst mapu", (24, 8, 75, 25)),
-            ("push button", "Načíst trať", (24, 40, 75, 25)),
-            ("push button", "Konec", (24, 72, 75, 25)),
-            ("list", "Seznam tahů", (8, 104, 121, 145)),
-            ("filler", "Mapa", (BOARD_LEFT, BOARD_TOP, BOARD_SIZE, BOARD_SIZE))]
+CONTROLS = [(pyatspi.ROLE_PUSH_BUTTON, "Načíst mapu", (24, 8, 75, 25)),
+            (pyatspi.ROLE_PUSH_BUTTON, "Načíst trať", (24, 40, 75, 25)),
+            (pyatspi.ROLE_PUSH_BUTTON, "Konec", (24, 72, 75, 25)),
+            (pyatspi.ROLE_LIST, "Seznam tahů", (8, 104, 121, 145)),
+            (pyatspi.ROLE_FILLER, "Mapa", (BOARD_LEFT, BOARD_TOP, BOARD_SIZE, BOARD_SIZE))]
 
 
 def scenario_every_control_visible(s):
@@ -316,7 +318,7 @@ def scenario_every_control_visible(s):
     s.expect_board(worked_map_board(), "the worked example map")
     window = s.driver.capture()
     for role, name, (x, y, w, h) in CONTROLS:
-        if role == "push button":
+        if role == pyatspi.ROLE_PUSH_BUTTON:
             dark = sum(1 for row in window.crop(x, y, w, h).pixels for pixel in row if sum(pixel) < 3 * 96)
             check(dark >= 20, f"the button {name} shows no caption ({dark} dark pixels)")
     field = window.crop(8 + 4, 104 + 4, 121 - 8, 145 - 8)
@@ -542,7 +544,7 @@ def scenario_qt_options_ignored(s):
     check(place == (200, 140, 401, 280), f"window at {place}, expected (200, 140, 401, 280)")
     check(xwindows.window_name(s.driver.window_id) == "Auto - automobil", "the window's caption")
     wx, wy, _, _ = xwindows.geometry(s.driver.window_id)
-    x, y, _, _ = s.driver.control_extents("push button", "Načíst mapu")
+    x, y, _, _ = s.driver.control_extents(pyatspi.ROLE_PUSH_BUTTON, "Načíst mapu")
     check((x - wx, y - wy) == (24, 8), f"Načíst mapu at {(x - wx, y - wy)} in the window, expected (24, 8)")
     s.driver.click("Načíst mapu")
     s.type_in_dialog(s.file("worked.map", CORNER_CELLS_MAP))
@@ -563,7 +565,7 @@ def scenario_minimum_size(s):
           f"the window's minimum size hint is {xwindows.minimum_size_hint(window)}")
     if not s.desktop.window_manager:
         return  # no one to drag a frame
-    places = {caption: s.driver.control_extents("push button", caption)
+    places = {caption: s.driver.control_extents(pyatspi.ROLE_PUSH_BUTTON, caption)
               for caption in ("Načíst mapu", "Načíst trať", "Konec")}
     corner = s.desktop.resize_grip(window)
     real_input.drag(corner, (250, 200))
@@ -572,8 +574,8 @@ def scenario_minimum_size(s):
     real_input.drag(corner, (corner[0] + 200, corner[1] + 150))
     wait_until(lambda: xwindows.geometry(window)[2] > 500, 5, "the window to grow")
     for caption, place in places.items():
-        check(s.driver.control_extents("push button", caption) == place,
-              f"{caption} moved to {s.driver.control_extents('push button', caption)} from {place}")
+        check(s.driver.control_extents(pyatspi.ROLE_PUSH_BUTTON, caption) == place,
+              f"{caption} moved to {s.driver.control_extents(pyatspi.ROLE_PUSH_BUTTON, caption)} from {place}")
     s.driver.click("Načíst mapu")
     s.type_in_dialog(s.file("worked.map", CORNER_CELLS_MAP))
     s.expect_board(worked_map_board(), "the worked example map in the larger window")
@@ -692,21 +694,27 @@ def scenario_examples_match_model(s):
 
 def mentions(text):
     """A predicate over utterances: one of them contains text."""
-    return lambda said: any(text in utterance for utterance in said)
+    import orca
+
+    return orca.mentions(text)
 
 
 def heard_after(s, key, text, what):
-    """Presses key and waits until Orca says something containing text."""
+    """Presses key and waits until Orca says something containing text;
+    keeps how long that took Orca."""
     s.orca.wait_idle()
     mark = s.orca.mark()
     real_input.press(key)
-    return s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} after {key} ({what})")
+    said = s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} after {key} ({what})")
+    s.orca.time_reply(mark, text, what)
+    return said
 
 
-def type_name_and_return(s, path, opener):
+def type_name_and_return(s, path, opener, then=()):
     """With the file dialog opening: types path over the name field's text
     and presses Return; waits until Orca says the name of opener, to which
-    the focus must come back. Returns what Orca said after Return."""
+    the focus must come back, and each text of then. Keeps how long each
+    took Orca after Return. Returns what Orca said after Return."""
     dialog = s.driver.wait_file_dialog(timeout=5)
     wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
     real_input.press("ctrl+a")
@@ -715,16 +723,50 @@ def type_name_and_return(s, path, opener):
     mark = s.orca.mark()
     real_input.press("Return")
     s.driver.wait_file_dialog_closed()
-    return s.orca.wait_for(mark, mentions(opener), f"Orca to say {opener!r} once the dialog closed")
+    for text, what in [(opener, "the window back after the file dialog"), *then]:
+        s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} once the dialog closed ({what})")
+        s.orca.time_reply(mark, text, what)
+    said = s.orca.spoken_since(mark)
+    expect_window_named_with_focus(said, f"back from the dialog to {opener}")
+    return said
 
 
-def expect_window_heard_as_frame(s):
-    """Orca named the window, at start or as it came back after a dialog,
-    and each time as a frame. (Whether Orca names the window again as it
-    comes back depends on how far behind the program Orca is by then.)"""
-    named = [u for u in s.orca.spoken() if u.startswith(WINDOW_TITLE)]
-    check(named and all(u.startswith(WINDOW_TITLE + " frame") for u in named),
-          f"Orca named the window as {named}")
+# The controls of the window that take the focus.
+FOCUS_CONTROLS = ("Načíst mapu", "Načíst trať", "Konec", "Seznam tahů")
+
+
+def heard_at_start(s):
+    """The focus is on Načíst mapu at start, and Orca has said so: a listener
+    waits to hear where they are before the first key."""
+    s.expect_focus("Načíst mapu", "at start")
+    s.orca.wait_for(0, mentions("Načíst mapu"), "Orca to say the focused button at start")
+
+
+def expect_window_named_with_focus(said, what):
+    """Every naming of the window in said tells a listener where they are:
+    the window as a frame (Orca 43 always, Orca 48 at start), or, where
+    Orca gives the window only as the context of the focus and without its
+    role (Orca 48 on the return from a dialog, Orca 51 always), its name
+    alone at once followed by the focused control."""
+    for index, utterance in enumerate(said):
+        if not utterance.startswith(WINDOW_TITLE) or utterance.startswith(WINDOW_TITLE + " frame"):
+            continue
+        following = said[index + 1] if index + 1 < len(said) else None
+        check(utterance.rstrip(".") == WINDOW_TITLE and following is not None and
+              following.startswith(FOCUS_CONTROLS),
+              f"{what}: Orca named the window as {utterance!r}, then said {following!r}")
+
+
+def expect_window_heard(s):
+    """Orca named the window at start, and each naming of it since, at start
+    or as it came back after a dialog, is one a listener can place (see
+    expect_window_named_with_focus). (Whether Orca names the window again
+    as it comes back depends on how far behind the program Orca is by
+    then.)"""
+    said = s.orca.spoken()
+    named = [u for u in said if u.startswith(WINDOW_TITLE)]
+    check(named, "Orca never named the window")
+    expect_window_named_with_focus(said, "in the whole run")
 
 
 MAP_CONFIRMATION = "Mapa načtena. Řádků: {rows}, sloupců: {cols}."
@@ -737,7 +779,7 @@ def scenario_orca_eight_loads_keep_speaking(s):
     closes the dialog, and the window keeps the keyboard throughout."""
     map_path = s.file("worked.map", CORNER_CELLS_MAP)
     track_path = s.file("worked.track", CORNER_CELLS_TRACK)
-    s.expect_focus("Načíst mapu", "at start")
+    heard_at_start(s)
     for load in range(8):
         track = load % 2 == 1
         what = f"load {load + 1}"
@@ -754,7 +796,7 @@ def scenario_orca_eight_loads_keep_speaking(s):
             heard_after(s, "shift+Tab", "Načíst mapu", what)
     s.expect_focus("Načíst mapu", "after the eight loads")
     s.expect_lines(["5 , 21"] * 4)
-    expect_window_heard_as_frame(s)
+    expect_window_heard(s)
 
 
 scenario_orca_eight_loads_keep_speaking.orca = True
@@ -764,11 +806,10 @@ def scenario_orca_load_confirmations(s):
     """After a map load Orca says its rows and columns; after each replay
     the moves it added, the car's last position as the list writes it and
     its stops on a wall. The focus stays on the command's button."""
-    s.expect_focus("Načíst mapu", "at start")
-    mark = s.orca.mark()
+    heard_at_start(s)
     real_input.press("space")
-    type_name_and_return(s, CIRCUIT, "Načíst mapu")
-    s.orca.wait_for(mark, mentions(MAP_CONFIRMATION.format(rows=12, cols=20)), "the map's confirmation")
+    type_name_and_return(s, CIRCUIT, "Načíst mapu",
+                         then=[(MAP_CONFIRMATION.format(rows=12, cols=20), "the map's confirmation")])
     s.expect_focus("Načíst mapu", "after the map's confirmation")
     heard_after(s, "Tab", "Konec", "to the track's button")
     heard_after(s, "Tab", "Načíst trať", "to the track's button")
@@ -776,12 +817,11 @@ def scenario_orca_load_confirmations(s):
     # (11, 8), which the list writes "11 , 4".
     lap_told = REPLAY_CONFIRMATION.format(moves=9, end="11 , 4", stops=2)
     for replay in (1, 2):
-        mark = s.orca.mark()
         real_input.press("Return")
-        type_name_and_return(s, LAP, "Načíst trať")
-        s.orca.wait_for(mark, mentions(lap_told), f"replay {replay}'s confirmation")
+        type_name_and_return(s, LAP, "Načíst trať", then=[(lap_told, f"replay {replay}'s confirmation")])
         s.expect_focus("Načíst trať", f"after replay {replay}'s confirmation")
     s.expect_lines(LAP_LINES * 2)
+    expect_window_heard(s)
 
 
 scenario_orca_load_confirmations.orca = True
@@ -790,7 +830,7 @@ scenario_orca_load_confirmations.orca = True
 def scenario_orca_error_is_alert(s):
     """An error box is heard as an alert with its message; closing it with
     Return brings Orca back to the button that asked."""
-    s.expect_focus("Načíst mapu", "at start")
+    heard_at_start(s)
     real_input.press("space")
     dialog = s.driver.wait_file_dialog(timeout=5)
     wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
@@ -799,14 +839,29 @@ def scenario_orca_error_is_alert(s):
     mark = s.orca.mark()
     real_input.press("Return")
 
+    def box(utterance):
+        """the error box's caption"""
+        return utterance.rstrip(".") in ("alert auto", "auto")
+
     def alert_then_message(said):
-        # Orca says the role and the caption, then after a pause the text.
-        return any(u.startswith("alert") and "File not found." in " ".join(said[i:i + 2])
-                   for i, u in enumerate(said))
+        # Orca 43 and 48 say the role and the caption, then after a pause the
+        # text. Orca 51 presents the box it activates as any window it
+        # activates, without the role: there the caption alone, at once the
+        # text and the OK button that has the focus.
+        for i, u in enumerate(said):
+            if u.startswith("alert") and "File not found." in " ".join(said[i:i + 2]):
+                return True
+            if u.rstrip(".") == "auto" and said[i + 1:i + 3] and said[i + 1] == "File not found." and \
+                    said[i + 2:i + 3] and said[i + 2].startswith("OK"):
+                return True
+        return False
 
     s.orca.wait_for(mark, alert_then_message, "Orca to say the error box is an alert, with its message")
+    s.orca.time_reply(mark, box, "the error box")
+    s.orca.time_reply(mark, "File not found.", "the error box's text", after=box)
     heard_after(s, "Return", "Načíst mapu", "closing the error box")
     s.expect_focus("Načíst mapu", "after the error box")
+    expect_window_heard(s)
 
 
 scenario_orca_error_is_alert.orca = True
@@ -815,7 +870,7 @@ scenario_orca_error_is_alert.orca = True
 def scenario_orca_list_reads_newest_line(s):
     """Entering the list after a replay reads its newest line; Up reads the
     line before it."""
-    s.expect_focus("Načíst mapu", "at start")
+    heard_at_start(s)
     real_input.press("space")
     type_name_and_return(s, CIRCUIT, "Načíst mapu")
     heard_after(s, "Tab", "Konec", "to the track's button")
@@ -825,9 +880,55 @@ def scenario_orca_list_reads_newest_line(s):
     s.expect_lines(LAP_LINES)
     heard_after(s, "Tab", LAP_LINES[-1], "entering the list")
     heard_after(s, "Up", LAP_LINES[-2], "Up in the list")
+    expect_window_heard(s)
 
 
 scenario_orca_list_reads_newest_line.orca = True
+
+
+def scenario_orca_quick_typist_hears_outcomes(s):
+    """A listener who types a name and presses Return at once, without
+    waiting for Orca to catch up with the typing, and Tab right after the
+    map's Return: Orca says the button back and each load's outcome within
+    1.5 s of Return, though the focus has moved on."""
+    map_path = s.file("worked.map", CORNER_CELLS_MAP)
+    track_path = s.file("worked.track", CORNER_CELLS_TRACK)
+    s.expect_focus("Načíst mapu", "at start")
+    for load, (path, opener, told, onward) in enumerate(
+            [(map_path, "Načíst mapu", MAP_CONFIRMATION.format(rows=24, cols=30), "Konec"),
+             (track_path, "Načíst trať",
+              REPLAY_CONFIRMATION.format(moves=1, end="5 , 21", stops=0), "Seznam tahů")] * 2):
+        what = f"load {load + 1}"
+        if opener == "Načíst trať":
+            heard_after(s, "Tab", "Konec", what)
+            heard_after(s, "Tab", "Načíst trať", what)
+        s.orca.wait_idle()
+        real_input.press("space")
+        dialog = s.driver.wait_file_dialog(timeout=5)
+        wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
+        real_input.press("ctrl+a")
+        typing = s.orca.mark()
+        real_input.type_text(path)
+        # Orca takes keys at once however far behind it is with the dialog's
+        # events: Return is the first key after the name's last one.
+        wait_until(lambda: len([r for r in s.orca.records()[typing:]
+                                if r.kind == "key" and not r.text.endswith(("_L", "_R"))]) >= len(path), 5,
+                   "Orca to take the name's last key")
+        mark = s.orca.mark()
+        real_input.press("Return")
+        s.driver.wait_file_dialog_closed()
+        if load % 2 == 0:
+            time.sleep(0.2)
+            real_input.press("Tab")
+        for text, part in [(told, "the outcome"), (onward if load % 2 == 0 else opener, "the focus")]:
+            s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} ({what})")
+            s.orca.time_reply(mark, text, f"{what}: {part}")
+        heard_after(s, "shift+Tab", "Načíst mapu" if load % 2 == 0 else "Konec", what)
+        if opener == "Načíst trať":
+            heard_after(s, "shift+Tab", "Načíst mapu", what)
+
+
+scenario_orca_quick_typist_hears_outcomes.orca = True
 
 
 def _events():
@@ -857,9 +958,9 @@ def expect_window_back(s, log, mark, opener, what):
     gives them); the window is active with the focus on opener now."""
     def back(events):
         seen = {(e.type, e.detail1, e.role, e.name) for e in events}
-        return {("window:activate", 0, "frame", WINDOW_TITLE),
-                ("object:state-changed:active", 1, "frame", WINDOW_TITLE),
-                ("object:state-changed:focused", 1, "push button", opener)} <= seen
+        return {("window:activate", 0, pyatspi.ROLE_FRAME, WINDOW_TITLE),
+                ("object:state-changed:active", 1, pyatspi.ROLE_FRAME, WINDOW_TITLE),
+                ("object:state-changed:focused", 1, pyatspi.ROLE_PUSH_BUTTON, opener)} <= seen
 
     log.wait_for(mark, back, f"{what}: the window activated and the focus on {opener!r}")
     s.expect_focus(opener, what)
@@ -874,11 +975,12 @@ def scenario_window_is_frame_and_comes_back(s):
     active window again, with window:activate, its active state and the
     focus event of the button that opened the dialog."""
     top = s.driver.window
-    check((top.getRoleName(), top.name) == ("frame", WINDOW_TITLE),
+    check((top.getRole(), top.name) == (pyatspi.ROLE_FRAME, WINDOW_TITLE),
           f"the window is a {top.getRoleName()!r} named {top.name!r}")
     import program_driver
 
-    fields = program_driver.find_all(top, lambda a: a.getRoleName() in ("text", "entry", "password text"))
+    text_roles = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT)
+    fields = program_driver.find_all(top, lambda a: a.getRole() in text_roles)
     check(not fields, f"the window holds text fields: {[(f.getRoleName(), f.name) for f in fields]}")
     log = _events()
     map_path = s.file("worked.map", CORNER_CELLS_MAP)
@@ -911,14 +1013,15 @@ def scenario_error_box_is_alert(s):
     s.driver.press("Načíst mapu")
     s.driver.wait_file_dialog().choose(os.path.join(s.dir, "no-such.map"))
     box = s.driver.wait_message_box()
-    role = box.accessible.getRoleName()
-    check(role == "alert", f"the error box is a {role!r}")
-    log.wait_for(mark, lambda events: any(e.type == "window:activate" and e.role == "alert" for e in events),
+    check(box.accessible.getRole() == pyatspi.ROLE_ALERT, f"the error box is a {box.accessible.getRoleName()!r}")
+    log.wait_for(mark, lambda events: any(e.type == "window:activate" and e.role == pyatspi.ROLE_ALERT
+                                          for e in events),
                  "window:activate from the alert")
     import program_driver
 
-    images = program_driver.find_all(box.accessible, lambda a: a.getRoleName() in ("image", "icon"))
-    check([(a.getRoleName(), a.name) for a in images] == [("image", "Chyba")],
+    images = program_driver.find_all(box.accessible,
+                                     lambda a: a.getRole() in (pyatspi.ROLE_IMAGE, pyatspi.ROLE_ICON))
+    check([(a.getRole(), a.name) for a in images] == [(pyatspi.ROLE_IMAGE, "Chyba")],
           f"the error box's images: {[(a.getRoleName(), a.name) for a in images]}")
     check((box.caption, box.text, box.buttons) == ("auto", "File not found.", ["OK"]),
           f"the error box reads {(box.caption, box.text, box.buttons)}")
@@ -929,7 +1032,7 @@ def scenario_error_box_is_alert(s):
 
 
 def board_description(s):
-    return s.driver.control("filler", "Mapa").description
+    return s.driver.control(pyatspi.ROLE_FILLER, "Mapa").description
 
 
 def scenario_board_describes_itself(s):
@@ -970,7 +1073,8 @@ def _end_on_sigterm(signum, frame):
 
 
 def keep_orca_log(session, args):
-    """Orca's debug log of a failed scenario, kept with the artifacts."""
+    """Orca's debug log of a scenario, kept with the artifacts: what Orca
+    said and when, behind the figures the scenario prints."""
     log = os.path.join(session.root, "orca-debug.out")
     if os.path.exists(log):
         os.makedirs(args.artifacts, exist_ok=True)
@@ -996,7 +1100,15 @@ def run_child(args):
             if args.child == "screenshot":
                 take_screenshot(s)
             else:
-                scenario(s)
+                try:
+                    scenario(s)
+                finally:
+                    if heard:
+                        heard.print_replies()
+                        if args.artifacts:
+                            keep_orca_log(session, args)
+                if heard:
+                    heard.expect_prompt()
         except BaseException:
             traceback.print_exc()
             log = session.program_log()

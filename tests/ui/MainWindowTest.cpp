@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -39,6 +40,24 @@ QStringList listLines(const QListWidget* list)
 }
 
 } // namespace
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The announcements the window sends, in order, while recording.
+struct Announced {
+    QObject* object;
+    QString message;
+    QAccessible::AnnouncementPoliteness politeness;
+};
+QList<Announced> announced;
+
+void recordAnnouncement(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Announcement) {
+        const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+        announced.append({event->object(), announcement->message(), announcement->politeness()});
+    }
+}
+#endif
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -360,6 +379,11 @@ private slots:
         QWidget* boardView = form->findChild<QWidget*>("boardView");
         QCOMPARE(boardView->accessibleName(), QString("Mapa"));
         QCOMPARE(boardView->accessibleDescription(), QString("Zatím není načtena žádná mapa."));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        announced.clear();
+        QAccessible::installUpdateHandler(recordAnnouncement);
+        const auto uninstall = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+#endif
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         QCOMPARE(button("loadMapButton")->accessibleDescription(),
                  QString("Mapa načtena. Řádků: 24, sloupců: 30."));
@@ -367,6 +391,16 @@ private slots:
         QVERIFY(click(button("loadTrackButton"), {steps::typeFileName(writeFile("t.trk", track))}));
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
         QCOMPARE(boardView->accessibleDescription(), board);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Each outcome is also a polite announcement from its button, once.
+        QCOMPARE(announced.size(), 2);
+        QCOMPARE(announced[0].object, button("loadMapButton"));
+        QCOMPARE(announced[0].message, QString("Mapa načtena. Řádků: 24, sloupců: 30."));
+        QCOMPARE(announced[1].object, button("loadTrackButton"));
+        QCOMPARE(announced[1].message, told);
+        for (const Announced& each : announced)
+            QCOMPARE(each.politeness, QAccessible::AnnouncementPoliteness::Polite);
+#endif
         // The captions stay.
         QCOMPARE(button("loadMapButton")->text(), QString("Načíst mapu"));
         QCOMPARE(button("loadTrackButton")->text(), QString("Načíst trať"));
@@ -377,6 +411,33 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), moveList());
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
     }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Before Qt 6.8: a focus moved on within two seconds of an outcome takes
+    // it along as the next control's description, and gives each control
+    // its own description back as it moves on; later it takes nothing.
+    void outcomeGoesAlongWithFocus()
+    {
+        const QString listOwn = moveList()->accessibleDescription();
+        const QString told = "Mapa načtena. Řádků: 24, sloupců: 30.";
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), button("loadMapButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("quitButton"));
+        QCOMPARE(button("quitButton")->accessibleDescription(), told);
+        QCOMPARE(button("loadMapButton")->accessibleDescription(), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
+        QCOMPARE(button("quitButton")->accessibleDescription(), QString());
+        QTest::qWait(2100);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), moveList());
+        QCOMPARE(moveList()->accessibleDescription(), listOwn);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
+    }
+#endif
 
     void replayTwiceAppendsSecondCopy()
     {
