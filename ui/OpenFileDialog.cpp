@@ -51,16 +51,21 @@ private:
     const QWidget* parent_;
 };
 
-} // namespace
-
+// Whether the closed dialog is kept until the next run: with Qt 6.8 to 6.10
+// (Debian 13, Orca 48) while a screen reader listens. Catching up with the
+// dialog's events, Orca 48 asks the dialog again and again; destroyed, it
+// answers each with an error, and Orca falls seconds behind (destroyed on a
+// timer instead, it stalled Orca as long again).
 bool keepsClosedDialog()
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
     return QAccessible::isActive();
 #else
     return false;
 #endif
 }
+
+} // namespace
 
 bool OpenFileDialog::execute(const QString& asking)
 {

@@ -18,9 +18,8 @@ namespace ui {
 //
 // The Qt dialog is built when a run starts and destroyed when it ends, so
 // nothing of it (its file system model, its completer's popup) exists at
-// start-up or outlives the run. Where a screen reader needs it (see
-// keepsClosedDialog()), the closed dialog stays, hidden, until the next run
-// starts (destroyed on a timer, it stalled Orca 48 as much again).
+// start-up or outlives the run; only where a screen reader listens with Qt
+// 6.8 to 6.10 does the closed dialog stay, hidden, until the next run starts.
 class OpenFileDialog {
 public:
     explicit OpenFileDialog(QWidget* parent) : parent_(parent) {}
@@ -44,12 +43,5 @@ private:
     // The closed dialog kept for assistive technology, if any.
     QPointer<QFileDialog> closed_;
 };
-
-// Whether a closed dialog is kept a while for assistive technology: with Qt
-// 6.8 to 6.10 (Debian 13, Orca 48) while a screen reader listens. Orca 48 asks
-// the dialog again and again while it catches up with the dialog's events; a
-// dialog already destroyed answers each question with an error that it cannot
-// keep, and Orca then falls seconds behind.
-bool keepsClosedDialog();
 
 } // namespace ui
