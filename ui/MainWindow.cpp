@@ -256,29 +256,37 @@ void MainWindow::loadTrack()
     ListWidgetMoveList moves(moveList_);
     const std::optional<QString> failure =
         failureOf([&] { race::replayTrack(state_, board_, moves, pathBytes(fileDialog_.fileName())); });
-    carSquares_ += moves.appended();
-    if (moves.appended() > 0)
-        carPosition_ = moves.last();
-    describeBoard();
-    // The board and the list's newest line show behind the box, failed or
-    // not; the newest line is the list's current one, which the list reads
-    // first when it takes the focus. It is not selected, so nothing changes
-    // on the screen until then.
-    boardView_->update();
-    if (moveList_->count() > 0)
-        moveList_->selectionModel()->setCurrentIndex(moveList_->model()->index(moveList_->count() - 1, 0),
-                                                     QItemSelectionModel::NoUpdate);
-    moveList_->scrollToBottom();
+    showReplay(moves.appended(), moves.last());
     if (failure) {
         showError(*failure, loadTrackButton_);
         return;
     }
-    QString told = QStringLiteral("Trať přehrána. Přidáno tahů: %1").arg(moves.appended());
-    if (moves.appended() > 0)
+    comeBack(loadTrackButton_, replayReport(moves.appended(), moves.last()));
+}
+
+void MainWindow::showReplay(int appended, const QString& last)
+{
+    carSquares_ += appended;
+    if (appended > 0)
+        carPosition_ = last;
+    describeBoard();
+    boardView_->update();
+    // The newest line is the list's current one, which the list reads first
+    // when it takes the focus; not selected, so the screen shows no change.
+    if (moveList_->count() > 0)
+        moveList_->selectionModel()->setCurrentIndex(moveList_->model()->index(moveList_->count() - 1, 0),
+                                                     QItemSelectionModel::NoUpdate);
+    moveList_->scrollToBottom();
+}
+
+QString MainWindow::replayReport(int appended, const QString& last) const
+{
+    QString told = QStringLiteral("Trať přehrána. Přidáno tahů: %1").arg(appended);
+    if (appended > 0)
         told += QStringLiteral(", auto skončilo na %1, zastavení na zdi: %2")
-                    .arg(moves.last())
-                    .arg(wallStops(state_, moves.appended()));
-    comeBack(loadTrackButton_, told + u'.');
+                    .arg(last)
+                    .arg(wallStops(state_, appended));
+    return told + u'.';
 }
 
 void MainWindow::describeBoard()

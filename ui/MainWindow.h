@@ -18,20 +18,10 @@ namespace ui {
 
 class BoardView;
 
-// The program's one window ("mainWindow"): the board ("boardView"), the
-// three command buttons ("loadMapButton", "quitButton", "loadTrackButton")
-// and the move list ("moveList"), and the race state the commands share.
-// The buttons take Enter as well as Space. The client area is never smaller
-// than the controls need (377 x 250), and larger leaves them in place.
-//
-// To assistive technology the window is a frame named by its title. After
-// every file dialog and error box it is the active window again, with the
-// focus on the button that asked. A command's outcome is told as that
-// button's accessible description until the focus leaves it; from Qt 6.8 it
-// is also a polite announcement as it happens. Before Qt 6.8, a focus that
-// moves on within two seconds of the outcome takes the outcome along as the
-// next control's description until it moves again. The board's description
-// says what the board shows.
+// The program's one window: the board, the three command buttons, the move
+// list and the race state the commands share. After every dialog it is the
+// active window again, the focus on the button that asked, which tells the
+// outcome to assistive technology.
 class MainWindow : public QWidget {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -49,16 +39,21 @@ protected:
 private:
     // "Načíst mapu": asks for a map file and loads it.
     void loadMap();
-    // "Načíst trať": asks for a track file and replays it; afterwards the
-    // move list shows its newest line.
+    // "Načíst trať": asks for a track file and replays it.
     void loadTrack();
+    // After a replay of appended moves, the last at last, failed or not: the
+    // board, its description and the list's newest line.
+    void showReplay(int appended, const QString& last);
+    // The confirmation of a replay that ended well.
+    QString replayReport(int appended, const QString& last) const;
     // Runs the file dialog, named asking; true when a file was chosen.
     bool askForFile(const QString& asking);
-    // After a dialog: tells told (if not empty) through opener's
-    // description, gives opener the focus and makes the window active again.
+    // After a dialog: opener takes the focus and tells told (if not empty)
+    // in its description, from Qt 6.8 also as a polite announcement.
     void comeBack(QPushButton* opener, const QString& told = {});
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Moves the outcome told last from old to now (see the class comment).
+    // Within two seconds of an outcome, a focus moving on takes it along as
+    // the next control's description (Orca 43 may present it late).
     void carryTold(QWidget* old, QWidget* now);
 #endif
     // Runs command; returns the message of the failure it threw, if any.
@@ -71,9 +66,8 @@ private:
     // Sends the focus event of the list's current line while the list has
     // the focus.
     void tellCurrentLine();
-    // Once a window manager's frame is known, resizes the window so that its
-    // outer size is 401 x 280, keeping room for every control; where a
-    // compositor draws a frame of unknown size, the client area is 399 x 255.
+    // Once the frame is known, the outer size is 401 x 280, never below what
+    // the controls need; a compositor's frame of unknown size counts 2 x 25.
     void fitFrame();
 
     BoardView* boardView_;
