@@ -38,6 +38,9 @@ BOARD_LEFT, BOARD_TOP, BOARD_SIZE = 136, 7, 240
 # at x = 128) and the board (which starts at x = 136).
 BACKGROUND_SAMPLE = (132, 100)
 SCENARIO_TIMEOUT = 120
+# The exit status of a scenario whose desktop cannot run on this system
+# (CTest's SKIP_RETURN_CODE).
+SKIPPED = 77
 
 DATA = os.path.normpath(os.path.join(HERE, "..", "data"))
 
@@ -1040,6 +1043,10 @@ def run_child(args):
     """Runs one scenario (or the screenshot) in this process. SIGTERM ends
     it through the same clean-up as a failure."""
     signal.signal(signal.SIGTERM, _end_on_sigterm)
+    why_not = DESKTOPS[args.desktop].unavailable()
+    if why_not:
+        print(f"SKIP: the desktop {args.desktop} cannot run here: {why_not}")
+        return SKIPPED
     with DesktopSession(DESKTOPS[args.desktop], keep_dir=args.keep) as session:
         os.environ.clear()
         os.environ.update(session.env)
@@ -1099,7 +1106,7 @@ def main():
 
     signal.signal(signal.SIGTERM, _end_on_sigterm)
     names = ["screenshot"] if args.screenshot else (args.scenario or sorted(SCENARIOS))
-    failed = []
+    failed, skipped = [], []
     for name in names:
         command = [sys.executable, os.path.abspath(__file__), "--child", name, "--program", args.program,
                    "--desktop", args.desktop]
@@ -1124,12 +1131,15 @@ def main():
                 except subprocess.TimeoutExpired:
                     child.kill()
                     child.wait()
-        print(f"{'PASS' if status == 0 else 'FAIL'} {name} on {args.desktop} ({time.monotonic() - started:.1f} s)",
-              flush=True)
-        if status != 0:
+        verdict = "PASS" if status == 0 else "SKIP" if status == SKIPPED else "FAIL"
+        print(f"{verdict} {name} on {args.desktop} ({time.monotonic() - started:.1f} s)", flush=True)
+        if status == SKIPPED:
+            skipped.append(name)
+        elif status != 0:
             failed.append(name)
-    print(f"{len(names) - len(failed)} of {len(names)} passed" + (f"; failed: {' '.join(failed)}" if failed else ""))
-    return 1 if failed else 0
+    print(f"{len(names) - len(failed) - len(skipped)} of {len(names)} passed" +
+          (f"; skipped: {' '.join(skipped)}" if skipped else "") + (f"; failed: {' '.join(failed)}" if failed else ""))
+    return 1 if failed else SKIPPED if len(skipped) == len(names) else 0
 
 
 if __name__ == "__main__":
