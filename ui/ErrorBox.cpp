@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
 #include "Application.h"
-#include "WaylandCompositor.h"
+#include "WaylandShell.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -129,8 +129,9 @@ ErrorBox::ErrorBox(QWidget* parent, const QString& message) : QDialog(parent)
     setObjectName(QStringLiteral("errorBox"));
     setWindowTitle(applicationTitle(QCoreApplication::applicationFilePath()));
     setModal(true);
-    // Placed over the window on a compositor that places dialogs so.
-    WaylandCompositor::markModalDialog(this);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    markModalDialog(this);
+#endif
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("errorIcon"));

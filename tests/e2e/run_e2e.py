@@ -889,6 +889,51 @@ def scenario_orca_list_reads_newest_line(s):
 scenario_orca_list_reads_newest_line.orca = True
 
 
+def scenario_orca_quick_typist_hears_outcomes(s):
+    """A listener who types a name and presses Return at once, without
+    waiting for Orca to catch up with the typing, and Tab right after the
+    map's Return: Orca says the button back and each load's outcome within
+    1.5 s of Return, though the focus has moved on."""
+    map_path = s.file("worked.map", CORNER_CELLS_MAP)
+    track_path = s.file("worked.track", CORNER_CELLS_TRACK)
+    s.expect_focus("Načíst mapu", "at start")
+    for load, (path, opener, told, onward) in enumerate(
+            [(map_path, "Načíst mapu", MAP_CONFIRMATION.format(rows=24, cols=30), "Konec"),
+             (track_path, "Načíst trať",
+              REPLAY_CONFIRMATION.format(moves=1, end="5 , 21", stops=0), "Seznam tahů")] * 2):
+        what = f"load {load + 1}"
+        if opener == "Načíst trať":
+            heard_after(s, "Tab", "Konec", what)
+            heard_after(s, "Tab", "Načíst trať", what)
+        s.orca.wait_idle()
+        real_input.press("space")
+        dialog = s.driver.wait_file_dialog(timeout=5)
+        wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
+        real_input.press("ctrl+a")
+        typing = s.orca.mark()
+        real_input.type_text(path)
+        # Orca takes keys at once however far behind it is with the dialog's
+        # events: Return is the first key after the name's last one.
+        wait_until(lambda: len([r for r in s.orca.records()[typing:]
+                                if r.kind == "key" and not r.text.endswith(("_L", "_R"))]) >= len(path), 5,
+                   "Orca to take the name's last key")
+        mark = s.orca.mark()
+        real_input.press("Return")
+        s.driver.wait_file_dialog_closed()
+        if load % 2 == 0:
+            time.sleep(0.2)
+            real_input.press("Tab")
+        for text, part in [(told, "the outcome"), (onward if load % 2 == 0 else opener, "the focus")]:
+            s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} ({what})")
+            s.orca.time_reply(mark, text, f"{what}: {part}")
+        heard_after(s, "shift+Tab", "Načíst mapu" if load % 2 == 0 else "Konec", what)
+        if opener == "Načíst trať":
+            heard_after(s, "shift+Tab", "Načíst mapu", what)
+
+
+scenario_orca_quick_typist_hears_outcomes.orca = True
+
+
 def _events():
     import atspi_events  # connects to this session's buses
 

@@ -2,7 +2,6 @@
 #include "Board.h"
 #include "Color.h"
 #include "Fixtures.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "ModalDriver.h"
 #include "PictureDifference.h"
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -40,6 +40,24 @@ QStringList listLines(const QListWidget* list)
 }
 
 } // namespace
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The announcements the window sends, in order, while recording.
+struct Announced {
+    QObject* object;
+    QString message;
+    QAccessible::AnnouncementPoliteness politeness;
+};
+QList<Announced> announced;
+
+void recordAnnouncement(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Announcement) {
+        const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+        announced.append({event->object(), announcement->message(), announcement->politeness()});
+    }
+}
+#endif
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -211,6 +229,35 @@ private slots:
         QCOMPARE(parent, form.get());
     }
 
+    // To assistive technology the dialog is named for what it asks for; on
+    // the screen its title is Qt's, as a plain file dialog's.
+    void fileDialogNamedForWhatItAsks_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Načíst mapu") << "loadMapButton"
+                                     << "Otevřít mapu";
+        QTest::newRow("Načíst trať") << "loadTrackButton"
+                                     << "Otevřít trať";
+    }
+
+    void fileDialogNamedForWhatItAsks()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, name);
+        QString heard;
+        QString title;
+        QVERIFY(click(button(qPrintable(opener)), {steps::inspectFileDialog([&](QDialog* dialog) {
+                          heard = QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name);
+                          title = dialog->windowTitle();
+                      })}));
+        QCOMPARE(heard, name);
+        QFileDialog plain;
+        plain.setOption(QFileDialog::DontUseNativeDialog);
+        plain.setAcceptMode(QFileDialog::AcceptOpen);
+        QCOMPARE(title, plain.windowTitle());
+    }
+
     // The dialog costs start-up nothing and leaves nothing behind (its
     // completer's popup included): it exists only while a command asks.
     void fileDialogExistsOnlyWhileAsking()
@@ -255,8 +302,7 @@ private slots:
         // The window shows the board as the race library paints it ...
         race::RaceState state;
         race::Board board;
-        race::LineBuffer lineBuffer;
-        race::loadMap(state, board, lineBuffer, QFile::encodeName(path).toStdString());
+        race::loadMap(state, board, QFile::encodeName(path).toStdString());
         const QImage area = boardArea();
         const std::string difference = pictureDifference(fixtures::picture(area), board.pixels(), 240);
         QVERIFY2(difference.empty(), difference.c_str());
@@ -333,6 +379,11 @@ private slots:
         QWidget* boardView = form->findChild<QWidget*>("boardView");
         QCOMPARE(boardView->accessibleName(), QString("Mapa"));
         QCOMPARE(boardView->accessibleDescription(), QString("Zatím není načtena žádná mapa."));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        announced.clear();
+        QAccessible::installUpdateHandler(recordAnnouncement);
+        const auto uninstall = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+#endif
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         QCOMPARE(button("loadMapButton")->accessibleDescription(),
                  QString("Mapa načtena. Řádků: 24, sloupců: 30."));
@@ -340,6 +391,16 @@ private slots:
         QVERIFY(click(button("loadTrackButton"), {steps::typeFileName(writeFile("t.trk", track))}));
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
         QCOMPARE(boardView->accessibleDescription(), board);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Each outcome is also a polite announcement from its button, once.
+        QCOMPARE(announced.size(), 2);
+        QCOMPARE(announced[0].object, button("loadMapButton"));
+        QCOMPARE(announced[0].message, QString("Mapa načtena. Řádků: 24, sloupců: 30."));
+        QCOMPARE(announced[1].object, button("loadTrackButton"));
+        QCOMPARE(announced[1].message, told);
+        for (const Announced& each : announced)
+            QCOMPARE(each.politeness, QAccessible::AnnouncementPoliteness::Polite);
+#endif
         // The captions stay.
         QCOMPARE(button("loadMapButton")->text(), QString("Načíst mapu"));
         QCOMPARE(button("loadTrackButton")->text(), QString("Načíst trať"));
@@ -350,6 +411,33 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), moveList());
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
     }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Before Qt 6.8: a focus moved on within two seconds of an outcome takes
+    // it along as the next control's description, and gives each control
+    // its own description back as it moves on; later it takes nothing.
+    void outcomeGoesAlongWithFocus()
+    {
+        const QString listOwn = moveList()->accessibleDescription();
+        const QString told = "Mapa načtena. Řádků: 24, sloupců: 30.";
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), button("loadMapButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("quitButton"));
+        QCOMPARE(button("quitButton")->accessibleDescription(), told);
+        QCOMPARE(button("loadMapButton")->accessibleDescription(), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
+        QCOMPARE(button("quitButton")->accessibleDescription(), QString());
+        QTest::qWait(2100);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), moveList());
+        QCOMPARE(moveList()->accessibleDescription(), listOwn);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
+    }
+#endif
 
     void replayTwiceAppendsSecondCopy()
     {

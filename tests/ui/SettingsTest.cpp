@@ -83,7 +83,7 @@ private slots:
                 edit->setText("chosen.txt");
                 QTest::keyClick(edit, Qt::Key_Return);
             });
-            QVERIFY(dialog->execute());
+            QVERIFY(dialog->execute(QStringLiteral("Otevřít mapu")));
             QCOMPARE(dialog->fileName(), QDir(work).absoluteFilePath("chosen.txt"));
             dialog.reset(); // the dialog's destructor is where Qt saves its history
         }
