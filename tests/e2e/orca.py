@@ -161,21 +161,22 @@ def mentions(text):
     return lambda said: any(words(text) in words(u) for u in said)
 
 
-def reply_delay(records, text, after=None):
+def reply_delay(records, text, after=None, sent=None):
     """(key, seconds) from Orca's receipt of the first key pressed in
-    records (other than a modifier) to its logging of the first utterance
-    since then that contains text (and comes no sooner than one that
-    contains after); either may also be a predicate over an utterance.
-    Utterances are taken by their time, not by their place in the log: Orca
-    48 may log a key's event only after what it said since it got the key.
-    key is None where no key is in records, seconds where no such
-    utterance is."""
-    keys = [r for r in records if r.kind == "key" and r.text not in _MODIFIERS]
+    records (other than a modifier, and received no sooner than sent where
+    given) to its logging of the first utterance since then that contains
+    text (and comes no sooner than one that contains after); either may
+    also be a predicate over an utterance. Keys and utterances are taken by
+    their times, not by their places in the log: Orca 48 may log a key's
+    event only after what it said since it got the key, or after a mark
+    taken later. key is None where no key is in records, seconds where no
+    such utterance is."""
+    if any(r.at is None for r in records):
+        raise AssertionError("Orca's log lines carry no times (its customizations did not run)")
+    keys = [r for r in records if r.kind == "key" and r.text not in _MODIFIERS and (sent is None or r.at >= sent)]
     if not keys:
         return None, None
     key = keys[0]
-    if key.at is None or any(r.at is None for r in records):
-        raise AssertionError("Orca's log lines carry no times (its customizations did not run)")
     text, waiting = _matcher(text), after and _matcher(after)
     for r in sorted((r for r in records if r.kind == "speech" and r.at >= key.at), key=lambda r: r.at):
         if waiting and waiting(r.text):
@@ -344,8 +345,8 @@ class Orca:
         return [r.text for r in self.records()[mark:] if r.kind == "speech"]
 
     def delay(self, mark, text, after=None):
-        """reply_delay() over the log since mark."""
-        return reply_delay(self.records()[mark:], text, after)
+        """reply_delay() over the log since mark, for a key sent after it."""
+        return reply_delay(self.records()[mark:], text, after, self._marked.get(mark))
 
     def time_reply(self, mark, text, what, after=None):
         """Keeps how long Orca took to say text after the key pressed since
@@ -358,8 +359,9 @@ class Orca:
             key, seconds = self.delay(mark, text, after)
         # How long the key took to reach Orca from the mark (taken just
         # before the key was sent): not part of the bound, shown beside it.
-        pressed = [r for r in self.records()[mark:] if r.kind == "key" and r.text not in _MODIFIERS]
-        lag = pressed[0].at - self._marked[mark] if pressed and mark in self._marked else None
+        sent = self._marked.get(mark)
+        pressed = [r for r in self.records()[mark:] if r.kind == "key" and r.text == key and r.at >= (sent or 0)]
+        lag = pressed[0].at - sent if pressed and sent else None
         self.replies.append((what, key, text if isinstance(text, str) else text.__doc__, seconds, lag))
 
     def print_replies(self):
