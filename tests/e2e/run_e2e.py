@@ -38,6 +38,9 @@ BOARD_LEFT, BOARD_TOP, BOARD_SIZE = 136, 7, 240
 # at x = 128) and the board (which starts at x = 136).
 BACKGROUND_SAMPLE = (132, 100)
 SCENARIO_TIMEOUT = 120
+# The exit status of a scenario whose desktop cannot run on this system
+# (CTest's SKIP_RETURN_CODE).
+SKIPPED = 77
 
 DATA = os.path.normpath(os.path.join(HERE, "..", "data"))
 
@@ -742,16 +745,24 @@ def heard_at_start(s):
     s.orca.wait_for(0, mentions("Načíst mapu"), "Orca to say the focused button at start")
 
 
+# The program's announcements of a load's outcome.
+OUTCOMES = ("Mapa načtena.", "Trať přehrána.")
+
+
 def expect_window_named_with_focus(said, what):
     """Every naming of the window in said tells a listener where they are:
     the window as a frame (Orca 43 always, Orca 48 at start), or, where
     Orca gives the window only as the context of the focus and without its
     role (Orca 48 on the return from a dialog, Orca 51 always), its name
-    alone at once followed by the focused control."""
+    alone, then the focused control, with at most the load's outcome
+    (which the program announces as the dialog closes) between them."""
     for index, utterance in enumerate(said):
         if not utterance.startswith(WINDOW_TITLE) or utterance.startswith(WINDOW_TITLE + " frame"):
             continue
-        following = said[index + 1] if index + 1 < len(said) else None
+        rest = said[index + 1:]
+        if rest and rest[0].startswith(OUTCOMES):
+            rest = rest[1:]
+        following = rest[0] if rest else None
         check(utterance.rstrip(".") == WINDOW_TITLE and following is not None and
               following.startswith(FOCUS_CONTROLS),
               f"{what}: Orca named the window as {utterance!r}, then said {following!r}")
@@ -1085,6 +1096,10 @@ def run_child(args):
     """Runs one scenario (or the screenshot) in this process. SIGTERM ends
     it through the same clean-up as a failure."""
     signal.signal(signal.SIGTERM, _end_on_sigterm)
+    why_not = DESKTOPS[args.desktop].unavailable()
+    if why_not:
+        print(f"SKIP: the desktop {args.desktop} cannot run here: {why_not}")
+        return SKIPPED
     with DesktopSession(DESKTOPS[args.desktop], keep_dir=args.keep) as session:
         os.environ.clear()
         os.environ.update(session.env)
@@ -1144,7 +1159,7 @@ def main():
 
     signal.signal(signal.SIGTERM, _end_on_sigterm)
     names = ["screenshot"] if args.screenshot else (args.scenario or sorted(SCENARIOS))
-    failed = []
+    failed, skipped = [], []
     for name in names:
         command = [sys.executable, os.path.abspath(__file__), "--child", name, "--program", args.program,
                    "--desktop", args.desktop]
@@ -1169,12 +1184,15 @@ def main():
                 except subprocess.TimeoutExpired:
                     child.kill()
                     child.wait()
-        print(f"{'PASS' if status == 0 else 'FAIL'} {name} on {args.desktop} ({time.monotonic() - started:.1f} s)",
-              flush=True)
-        if status != 0:
+        verdict = "PASS" if status == 0 else "SKIP" if status == SKIPPED else "FAIL"
+        print(f"{verdict} {name} on {args.desktop} ({time.monotonic() - started:.1f} s)", flush=True)
+        if status == SKIPPED:
+            skipped.append(name)
+        elif status != 0:
             failed.append(name)
-    print(f"{len(names) - len(failed)} of {len(names)} passed" + (f"; failed: {' '.join(failed)}" if failed else ""))
-    return 1 if failed else 0
+    print(f"{len(names) - len(failed) - len(skipped)} of {len(names)} passed" +
+          (f"; skipped: {' '.join(skipped)}" if skipped else "") + (f"; failed: {' '.join(failed)}" if failed else ""))
+    return 1 if failed else SKIPPED if len(skipped) == len(names) else 0
 
 
 if __name__ == "__main__":
