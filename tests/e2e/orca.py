@@ -167,6 +167,30 @@ def mentions(text):
     return lambda said: any(matches(u) for u in said)
 
 
+def reply_delay(records, text, after=None):
+    """(key, seconds) from Orca's receipt of the first key pressed in
+    records (other than a modifier) to its logging of the first utterance
+    since then that contains text (and comes no sooner than one that
+    contains after); either may also be a predicate over an utterance.
+    Utterances are taken by their time, not by their place in the log: Orca
+    48 may log a key's event only after what it said since it got the key.
+    key is None where no key is in records, seconds where no such
+    utterance is."""
+    keys = [r for r in records if r.kind == "key" and r.text not in _MODIFIERS]
+    if not keys:
+        return None, None
+    key = keys[0]
+    if key.at is None or any(r.at is None for r in records):
+        raise AssertionError("Orca's log lines carry no times (its customizations did not run)")
+    text, waiting = _matcher(text), after and _matcher(after)
+    for r in sorted((r for r in records if r.kind == "speech" and r.at >= key.at), key=lambda r: r.at):
+        if waiting and waiting(r.text):
+            waiting = None
+        if not waiting and text(r.text):
+            return key.text, r.at - key.at
+    return key.text, None
+
+
 # Orca's preferences over its defaults: speech on, every echo of typed keys
 # off, no braille, no tutorial texts; English role names whatever the
 # session's language, so that the checks can name them. Orca 43 and 48 read
@@ -322,27 +346,8 @@ class Orca:
         return [r.text for r in self.records()[mark:] if r.kind == "speech"]
 
     def delay(self, mark, text, after=None):
-        """(key, seconds) from Orca's receipt of the first key pressed since
-        mark (other than a modifier) to its logging of the first utterance
-        after it that contains text (and comes no sooner than one that
-        contains after); either may also be a predicate over an utterance.
-        seconds is None where no such key or utterance is in the log yet."""
-        since = self.records()[mark:]
-        keys = [i for i, r in enumerate(since) if r.kind == "key" and r.text not in _MODIFIERS]
-        if not keys:
-            return None, None
-        key = since[keys[0]]
-        text, waiting = _matcher(text), after and _matcher(after)
-        for r in since[keys[0] + 1:]:
-            if r.kind != "speech":
-                continue
-            if waiting and waiting(r.text):
-                waiting = None
-            if not waiting and text(r.text):
-                if key.at is None or r.at is None:
-                    raise AssertionError("Orca's log lines carry no times (its customizations did not run)")
-                return key.text, r.at - key.at
-        return key.text, None
+        """reply_delay() over the log since mark."""
+        return reply_delay(self.records()[mark:], text, after)
 
     def time_reply(self, mark, text, what, after=None):
         """Keeps how long Orca took to say text after the key pressed since
@@ -363,7 +368,8 @@ class Orca:
             raise AssertionError(f"{len(slow)} of {len(self.replies)} steps were not spoken within "
                                  f"{REPLY_LIMIT} s of their key: " +
                                  "; ".join(f"{what}: {key} -> {text!r} " +
-                                           ("no key in the log" if seconds is None else f"{seconds:.3f} s")
+                                           ("no key in the log" if key is None else
+                                            "not said after the key" if seconds is None else f"{seconds:.3f} s")
                                            for what, key, text, seconds in slow))
 
     def wait_for(self, mark, predicate, what, timeout=10):

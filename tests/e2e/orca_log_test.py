@@ -110,6 +110,28 @@ class OrcaLogTest(unittest.TestCase):
                 self.assertAlmostEqual(reader.records[1].at - reader.records[0].at, 1798237894.551234 - received,
                                        places=6)
 
+    def test_reply_logged_before_its_key(self):
+        # Orca 48 logged the error box's announcement, then the event of the
+        # Return it had received before it.
+        reader = orca.LogReader()
+        reader.feed("""\
+1798239089.243063 22:51:29.243061 - SPEECH OUTPUT: 'alert auto.' {'established': False}
+1798239089.244866 22:51:29.244859 - SPEECH OUTPUT: 'File not found.' {'established': False}
+1798239089.250733 KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT
+1798239089.250733                  keyval_name='Return'
+1798239089.250733                  timestamp=1798239089.1852453
+1798239089.398175 22:51:29.398169 - SPEECH OUTPUT: 'OK button.' {'established': False}
+""")
+        for text, after, seconds in [("alert", None, 0.0578), ("File not found.", "alert", 0.0596),
+                                     ("OK", "File not found.", 0.2129), ("Konec", None, None)]:
+            with self.subTest(text=text):
+                key, delay = orca.reply_delay(reader.records, text, after)
+                self.assertEqual(key, "Return")
+                if seconds is None:
+                    self.assertIsNone(delay)
+                else:
+                    self.assertAlmostEqual(delay, seconds, places=3)
+
     def test_words_ignore_the_space_orca_51_drops(self):
         said = ["Trať přehrána. Přidáno tahů: 1, auto skončilo na 5, 21, zastavení na zdi: 0."]
         self.assertTrue(orca.mentions("auto skončilo na 5 , 21, zastavení")(said))

@@ -745,16 +745,24 @@ def heard_at_start(s):
     s.orca.wait_for(0, mentions("Načíst mapu"), "Orca to say the focused button at start")
 
 
+# The program's announcements of a load's outcome.
+OUTCOMES = ("Mapa načtena.", "Trať přehrána.")
+
+
 def expect_window_named_with_focus(said, what):
     """Every naming of the window in said tells a listener where they are:
     the window as a frame (Orca 43 always, Orca 48 at start), or, where
     Orca gives the window only as the context of the focus and without its
     role (Orca 48 on the return from a dialog, Orca 51 always), its name
-    alone at once followed by the focused control."""
+    alone, then the focused control, with at most the load's outcome
+    (which the program announces as the dialog closes) between them."""
     for index, utterance in enumerate(said):
         if not utterance.startswith(WINDOW_TITLE) or utterance.startswith(WINDOW_TITLE + " frame"):
             continue
-        following = said[index + 1] if index + 1 < len(said) else None
+        rest = said[index + 1:]
+        if rest and rest[0].startswith(OUTCOMES):
+            rest = rest[1:]
+        following = rest[0] if rest else None
         check(utterance.rstrip(".") == WINDOW_TITLE and following is not None and
               following.startswith(FOCUS_CONTROLS),
               f"{what}: Orca named the window as {utterance!r}, then said {following!r}")
