@@ -132,6 +132,25 @@ class OrcaLogTest(unittest.TestCase):
                 else:
                     self.assertAlmostEqual(delay, seconds, places=3)
 
+    def test_key_typed_before_the_mark(self):
+        # Orca 48 logged the name's last key after the mark taken before
+        # Return was sent.
+        reader = orca.LogReader()
+        reader.feed("""\
+1798239088.330000 KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT
+1798239088.330000                  keyval_name='p'
+1798239088.330000                  timestamp=1798239088.3211500
+1798239088.340000 KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT
+1798239088.340000                  keyval_name='Return'
+1798239088.340000                  timestamp=1798239088.3350000
+1798239088.535000 22:51:28.535000 - SPEECH OUTPUT: 'Načíst mapu button.' {'established': False}
+""")
+        for sent, key, seconds in [(1798239088.33, "Return", 0.2), (None, "p", 0.21385)]:
+            with self.subTest(sent=sent):
+                self.assertEqual(orca.reply_delay(reader.records, "Načíst mapu", sent=sent)[0], key)
+                self.assertAlmostEqual(orca.reply_delay(reader.records, "Načíst mapu", sent=sent)[1], seconds,
+                                       places=4)
+
     def test_words_ignore_the_space_orca_51_drops(self):
         said = ["Trať přehrána. Přidáno tahů: 1, auto skončilo na 5, 21, zastavení na zdi: 0."]
         self.assertTrue(orca.mentions("auto skončilo na 5 , 21, zastavení")(said))
