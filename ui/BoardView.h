@@ -9,8 +9,8 @@ class Board;
 namespace ui {
 
 // Shows a race::Board's bitmap at its top-left corner, nothing before there
-// is one; at a device pixel ratio above 1 every board pixel stays a crisp
-// square.
+// is one, every board pixel a crisp square at any device pixel ratio. A
+// screen reader's review of the screen reads its name and description.
 class BoardView : public QWidget {
 public:
     BoardView(const race::Board& board, QWidget* parent);

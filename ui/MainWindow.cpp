@@ -160,6 +160,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     connect(loadMapButton_, &QPushButton::clicked, this, &MainWindow::loadMap);
     connect(quitButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(loadTrackButton_, &QPushButton::clicked, this, &MainWindow::loadTrack);
+    connect(moveList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::forgetDescribedLine);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::carryTold);
 #endif
@@ -348,6 +350,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // currentChanged), so that entering the list reads that line.
     if (watched == moveList_ && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(this, &MainWindow::tellCurrentLine, Qt::QueuedConnection);
+    if (watched == moveList_ && event->type() == QEvent::FocusOut)
+        forgetDescribedLine();
     // A command's outcome is told once: it goes when the focus moves from its
     // button to another control; not when another window takes the keyboard.
     if (event->type() == QEvent::FocusOut) {
@@ -363,9 +367,20 @@ void MainWindow::tellCurrentLine()
 {
     if (!moveList_->hasFocus() || !moveList_->currentIndex().isValid())
         return;
+    forgetDescribedLine();
+    describedLine_ = moveList_->currentIndex();
+    moveList_->model()->setData(describedLine_, moveList_->accessibleDescription(),
+                                Qt::AccessibleDescriptionRole);
     QAccessibleEvent focus(moveList_, QAccessible::Focus);
     focus.setChild(moveList_->currentIndex().row());
     QAccessible::updateAccessibility(&focus);
+}
+
+void MainWindow::forgetDescribedLine()
+{
+    if (describedLine_.isValid())
+        moveList_->model()->setData(describedLine_, QVariant(), Qt::AccessibleDescriptionRole);
+    describedLine_ = QPersistentModelIndex();
 }
 
 void MainWindow::fitFrame()

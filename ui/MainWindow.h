@@ -5,6 +5,7 @@
 #include "RaceState.h"
 
 #include <QElapsedTimer>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -63,9 +64,12 @@ private:
     void showError(const QString& message, QPushButton* opener);
     // The board's accessible description from what it shows now.
     void describeBoard();
-    // Sends the focus event of the list's current line while the list has
-    // the focus.
+    // While the list has the focus: gives its current line the list's
+    // description and sends that line's focus event, so that entering the
+    // list reads the line and what the lines are.
     void tellCurrentLine();
+    // Takes the list's description from the line that carries it.
+    void forgetDescribedLine();
     // Once the frame is known, the outer size is 401 x 280, never below what
     // the controls need; a compositor's frame of unknown size counts 2 x 25.
     void fitFrame();
@@ -76,6 +80,8 @@ private:
     QPushButton* loadTrackButton_;
     QListWidget* moveList_;
     OpenFileDialog fileDialog_;
+    // The list's line that carries the list's description, if any.
+    QPersistentModelIndex describedLine_;
 
     race::RaceState state_;
     race::Board board_;

@@ -80,7 +80,11 @@ def utterance(line):
     if start < 0:
         return None
     rest = line[start + len(_SPEECH_START):].rstrip("\n")
-    voice = _trailing_voice(rest)
+    # Orca 43's flat review gives a list of voices: "'text'[{...}]".
+    listed = rest.endswith("}]")
+    voice = _trailing_voice(rest[:-1] if listed else rest)
+    if listed and voice is not None:
+        voice = voice - 1 if rest[voice - 1] == "[" else None
     if voice is not None:
         rest = _VOICE_NAME.sub("", rest[:voice].rstrip())
     rest = rest.rstrip()
@@ -157,8 +161,10 @@ def _matcher(text):
 
 
 def mentions(text):
-    """A predicate over utterances: one of them contains text."""
-    return lambda said: any(words(text) in words(u) for u in said)
+    """A predicate over utterances: one of them contains text (or, text a
+    predicate over an utterance, satisfies it)."""
+    matches = _matcher(text)
+    return lambda said: any(matches(u) for u in said)
 
 
 def reply_delay(records, text, after=None, sent=None):

@@ -17,6 +17,8 @@ UTTERANCES = [
      "alert auto."),
     ("43", "22:26:05.367211 - SPEECH OUTPUT: 'Auto - automobil frame.'{'established': False}",
      "Auto - automobil frame."),
+    ("43", "1798239413.508335 22:56:53.508332 - SPEECH OUTPUT: 'Mapa. Zatím není načtena žádná mapa.'"
+     "[{'established': False}]", "Mapa. Zatím není načtena žádná mapa."),
     ("48", "1798237893.779577 22:31:33.779572 - SPEECH OUTPUT: 'Auto - automobil frame' {'established': False, "
      "'family': {'name': None, 'gender': None, 'lang': None, 'dialect': None, 'variant': None}}",
      "Auto - automobil frame"),

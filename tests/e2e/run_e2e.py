@@ -942,6 +942,143 @@ def scenario_orca_quick_typist_hears_outcomes(s):
 scenario_orca_quick_typist_hears_outcomes.orca = True
 
 
+def heard_exactly(text):
+    """A predicate over an utterance: it is text, as a listener hears it."""
+    import orca
+
+    def said(utterance):
+        return orca.words(utterance).rstrip(".") == orca.words(text).rstrip(".")
+
+    said.__doc__ = text
+    return said
+
+
+def dialog_named(name):
+    """A predicate over an utterance: Orca names the dialog that opened as
+    name, with its role."""
+    def said(utterance):
+        return utterance.startswith(name + " ") and "dialog" in utterance.split()
+
+    said.__doc__ = f"{name} dialog"
+    return said
+
+
+def scenario_orca_dialog_heard_as_what_it_asks(s):
+    """The file dialog is heard as what it asks for as it opens: a map from
+    Načíst mapu, a track from Načíst trať, never the other."""
+    heard_at_start(s)
+    for opener, asking, other in [("Načíst mapu", "Otevřít mapu", "Otevřít trať"),
+                                  ("Načíst trať", "Otevřít trať", "Otevřít mapu")]:
+        if opener == "Načíst trať":
+            heard_after(s, "Tab", "Konec", "to the track's button")
+            heard_after(s, "Tab", "Načíst trať", "to the track's button")
+        s.orca.wait_idle()
+        mark = s.orca.mark()
+        real_input.press("space")
+        s.orca.wait_for(mark, lambda said: any(dialog_named(asking)(u) for u in said),
+                        f"Orca to name the dialog of {opener} {asking!r}")
+        s.orca.time_reply(mark, dialog_named(asking), f"the dialog of {opener}")
+        s.orca.wait_idle()
+        check(not any(other in u for u in s.orca.spoken_since(mark)),
+              f"the dialog of {opener} was heard as {other!r}: {s.orca.spoken_since(mark)}")
+        heard_after(s, "Escape", opener, f"cancelling the dialog of {opener}")
+        s.expect_focus(opener, f"after cancelling the dialog of {opener}")
+    expect_window_heard(s)
+
+
+scenario_orca_dialog_heard_as_what_it_asks.orca = True
+
+LIST_DESCRIPTION = "Místo auta po každém tahu: sloupec , řádek na desce počítaný shora."
+
+
+def heard_in_order(*texts):
+    """A predicate over utterances: each text is spoken whole, in order, one
+    utterance after the other."""
+    import orca
+
+    def said(utterances):
+        at = 0
+        for text in texts:
+            at = next((i + 1 for i, u in enumerate(utterances[at:], at) if orca.words(text) in orca.words(u)), None)
+            if at is None:
+                return False
+        return True
+
+    return said
+
+
+def scenario_orca_list_description_heard(s):
+    """The move list tells what its lines are: entering it, empty or after
+    a replay (then after its newest line), and on Orca's where-am-I; not
+    again on each line walked to."""
+    heard_at_start(s)
+    heard_after(s, "Tab", "Konec", "to the list")
+    heard_after(s, "Tab", "Načíst trať", "to the list")
+    said = heard_after(s, "Tab", LIST_DESCRIPTION, "entering the empty list")
+    check(heard_in_order("Seznam tahů", LIST_DESCRIPTION)(said), f"entering the empty list Orca said {said}")
+    heard_after(s, "shift+Tab", "Načíst trať", "back to the track's button")
+    heard_after(s, "shift+Tab", "Konec", "to the map's button")
+    heard_after(s, "shift+Tab", "Načíst mapu", "to the map's button")
+    real_input.press("space")
+    type_name_and_return(s, CIRCUIT, "Načíst mapu")
+    heard_after(s, "Tab", "Konec", "to the track's button")
+    heard_after(s, "Tab", "Načíst trať", "to the track's button")
+    real_input.press("space")
+    type_name_and_return(s, LAP, "Načíst trať")
+    s.expect_lines(LAP_LINES)
+    # A replay's outcome goes along with a focus moved within two seconds.
+    time.sleep(2.1)
+    said = heard_after(s, "Tab", LIST_DESCRIPTION, "entering the list after a replay")
+    check(heard_in_order("Seznam tahů", LAP_LINES[-1], LIST_DESCRIPTION)(said),
+          f"entering the list after the replay Orca said {said}")
+    said = heard_after(s, "KP_Enter", LIST_DESCRIPTION, "where am I on the newest line")
+    check(heard_in_order(LAP_LINES[-1], LIST_DESCRIPTION)(said), f"where am I: Orca said {said}")
+    s.orca.wait_idle()
+    mark = s.orca.mark()
+    heard_after(s, "Up", LAP_LINES[-2], "Up in the list")
+    s.orca.wait_idle()
+    said = s.orca.spoken_since(mark)
+    check(not any(LIST_DESCRIPTION in u for u in said), f"Orca told the list's description again on Up: {said}")
+    expect_window_heard(s)
+
+
+scenario_orca_list_description_heard.orca = True
+
+
+def scenario_orca_flat_review_reads_board(s):
+    """Orca's flat review reads the board's name and what it shows, on the
+    line above the map's button: no map yet, then the map's rows, columns
+    and start, then also the car; Tab and Shift+Tab still say only the
+    controls."""
+    heard_at_start(s)
+    board = "Mapa. Zatím není načtena žádná mapa."
+    mapped = "Mapa. Řádků: 12, sloupců: 20, start: 2 , 10."
+    raced = mapped + " Auto: 11 , 4, čtverců: 9."
+    for step, told in enumerate([board, mapped, raced]):
+        if step == 1:
+            real_input.press("space")
+            type_name_and_return(s, CIRCUIT, "Načíst mapu")
+            said = heard_after(s, "Tab", "Konec", "Tab after the map")
+            said += heard_after(s, "shift+Tab", "Načíst mapu", "Shift+Tab after the map")
+            check(not any("Řádků: 12, sloupců: 20, start" in u for u in said),
+                  f"Tab and Shift+Tab read the board's text: {said}")
+        if step == 2:
+            heard_after(s, "Tab", "Konec", "to the track's button")
+            heard_after(s, "Tab", "Načíst trať", "to the track's button")
+            real_input.press("space")
+            type_name_and_return(s, LAP, "Načíst trať")
+            heard_after(s, "shift+Tab", "Konec", "back to the map's button")
+            heard_after(s, "shift+Tab", "Načíst mapu", "back to the map's button")
+        heard_after(s, "KP_Up", heard_exactly("Načíst mapu"), f"flat review, step {step + 1}: the focused line")
+        heard_after(s, "KP_Home", heard_exactly(told), f"flat review, step {step + 1}: the line above")
+        heard_after(s, "KP_Subtract", "Leaving flat review", f"flat review, step {step + 1}: left")
+        s.expect_focus("Načíst mapu", f"after flat review, step {step + 1}")
+    expect_window_heard(s)
+
+
+scenario_orca_flat_review_reads_board.orca = True
+
+
 def _events():
     import atspi_events  # connects to this session's buses
 

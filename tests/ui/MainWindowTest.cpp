@@ -412,6 +412,73 @@ private slots:
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
     }
 
+    // The board reads as a text of its name and description (what a screen
+    // reader's review of the screen reads), one line standing at the board.
+    void boardReadsAsText()
+    {
+        QWidget* boardView = form->findChild<QWidget*>("boardView");
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(boardView);
+        QCOMPARE(board->role(), QAccessible::Client);
+        QAccessibleTextInterface* text = board->textInterface();
+        QVERIFY(text != nullptr);
+        const auto whole = [text] { return text->text(0, text->characterCount()); };
+        QCOMPARE(whole(), QString("Mapa. Zatím není načtena žádná mapa."));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        const QString told = "Mapa. Řádků: 24, sloupců: 30, start: 2 , 23.";
+        QCOMPARE(whole(), told);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(told.size() - 1, QAccessible::LineBoundary, &start, &end), told);
+        const QRect onScreen(boardView->mapToGlobal(QPoint(0, 0)), QSize(240, 240));
+        for (int offset : {0, 7, static_cast<int>(told.size()) - 1}) {
+            QCOMPARE(text->characterRect(offset), onScreen);
+            QCOMPARE(text->attributes(offset, &start, &end), QString());
+            QCOMPARE(start, 0);
+            QCOMPARE(end, told.size());
+        }
+        QCOMPARE(text->characterRect(told.size()), QRect());
+        QCOMPARE(text->selectionCount(), 0);
+    }
+
+    // Entering the list, its current line carries the list's description
+    // until the current line moves or the list loses the focus.
+    void listLineDescribedOnEntry()
+    {
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QVERIFY(
+            click(button("loadTrackButton"), {steps::typeFileName(writeFile("t.trk", "3 , 2\n0 , 0\n"))}));
+        QListWidget* list = moveList();
+        QCOMPARE(list->count(), 2);
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+        QVERIFY(table != nullptr);
+        const auto described = [table, list] {
+            QStringList lines;
+            for (int row = 0; row < list->count(); ++row)
+                lines << table->cellAt(row, 0)->text(QAccessible::Description);
+            return lines;
+        };
+        const QString own = list->accessibleDescription();
+        QVERIFY(!own.isEmpty());
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // Beyond the two seconds in which an outcome goes along with the focus.
+        QTest::qWait(2100);
+        button("loadTrackButton")->setFocus();
+        QCOMPARE(described(), (QStringList{"", ""}));
+        QTest::keyClick(button("loadTrackButton"), Qt::Key_Tab);
+        QTRY_COMPARE(described(), (QStringList{"", own}));
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(described(), (QStringList{"", ""}));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("loadMapButton"));
+        QTest::keyClick(button("loadMapButton"), Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_COMPARE(described(), (QStringList{own, ""}));
+        QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(described(), (QStringList{"", ""}));
+        QCOMPARE(listLines(list), (QStringList{"5 , 21", "8 , 19"}));
+    }
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // Before Qt 6.8: a focus moved on within two seconds of an outcome takes
     // it along as the next control's description, and gives each control
