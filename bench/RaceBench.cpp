@@ -5,7 +5,6 @@
 // to read it once, piece by piece as the replay does, to its end.
 #include "Board.h"
 #include "CommandError.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "MoveList.h"
 #include "RaceState.h"
@@ -86,9 +85,8 @@ void loadMap(benchmark::State& st, const std::string& path)
 {
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer lineBuffer;
     for (auto _ : st) {
-        race::loadMap(*state, board, lineBuffer, path);
+        race::loadMap(*state, board, path);
         benchmark::DoNotOptimize(board.pixels().data());
     }
 }
@@ -100,14 +98,13 @@ void replay(benchmark::State& st, const std::string& mapPath, const std::string&
 {
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer lineBuffer;
-    race::loadMap(*state, board, lineBuffer, mapPath);
+    race::loadMap(*state, board, mapPath);
     CountedMoves moves;
     bool failed = false;
     for (auto _ : st) {
         moves.count = 0;
         try {
-            race::replayTrack(*state, board, lineBuffer, moves, trackPath);
+            race::replayTrack(*state, board, moves, trackPath);
             failed = false;
         } catch (const race::CommandError&) {
             failed = true;

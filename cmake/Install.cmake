@@ -34,10 +34,9 @@ foreach(size IN LISTS AUTO_ICON_SIZES)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The README, its screenshot and the example files, so that the program can
-# be tried right after installing it. The screenshot keeps its place beside
-# the README, which links it as docs/screenshot.png.
+# The README with docs/, which it links, and the example files, so that the
+# program can be tried right after installing it and every link resolves.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES examples/README.md examples/circuit.map examples/lap.track examples/off-board.track
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

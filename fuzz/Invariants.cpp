@@ -1,6 +1,9 @@
 #include "Invariants.h"
 
+#include "PictureDifference.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace fuzzref {
 
@@ -28,6 +31,19 @@ bool wallsMatch(const race::RaceState& state, const std::vector<std::string>& li
         }
     }
     return true;
+}
+
+bool samePicture(const race::Board& board, const reference::Picture& picture)
+{
+    using reference::BoardSize;
+    if (!board.hasBitmap() || board.width() != BoardSize || board.height() != BoardSize) {
+        std::fprintf(stderr, "board: no %d x %d bitmap\n", BoardSize, BoardSize);
+        return false;
+    }
+    const std::string difference = pictureDifference(board.pixels(), picture, BoardSize);
+    if (!difference.empty())
+        std::fprintf(stderr, "board: %s\n", difference.c_str());
+    return difference.empty();
 }
 
 } // namespace fuzzref

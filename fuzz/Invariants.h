@@ -3,6 +3,7 @@
 #include "Board.h"
 #include "Color.h"
 #include "RaceState.h"
+#include "ReferencePicture.h"
 
 #include <initializer_list>
 #include <string>
@@ -19,5 +20,9 @@ bool onlyColors(const race::Board& board, std::initializer_list<race::Color> col
 // Map[col][row] is 1 exactly where row < lines.size(), col < lines[row].size()
 // and lines[row][col] is "X"; 0 everywhere else.
 bool wallsMatch(const race::RaceState& state, const std::vector<std::string>& lines);
+
+// board has a bitmap equal to picture; if not, the differing pixels are
+// written to stderr (pictureDifference()).
+bool samePicture(const race::Board& board, const reference::Picture& picture);
 
 } // namespace fuzzref

@@ -5,11 +5,9 @@
 
 namespace fuzzref {
 
-// The text a refused field shows in its message, worked out from the rules:
-// the field's characters in order, each either a well-formed UTF-8 sequence
-// (the byte ranges of the Unicode standard's table of well-formed
-// sequences) kept as it is, or a single byte taken as the Latin-1 character
-// of its value; after 200 characters, if any byte is left, "…" ends it.
+// A refused field's text from the rules: each character a well-formed UTF-8
+// sequence (the Unicode standard's byte ranges) kept, or a byte as its Latin-1
+// character; after 200 characters, if a byte is left, "…".
 std::string referenceFieldText(std::string_view field);
 
 } // namespace fuzzref

@@ -8,11 +8,9 @@
 #include "CommandError.h"
 #include "FuzzCheck.h"
 #include "Invariants.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "RaceState.h"
 #include "ReferenceLines.h"
-#include "ReferencePicture.h"
 #include "TextFile.h"
 
 #include <cstddef>
@@ -25,8 +23,8 @@ namespace {
 
 bool onlyCellColors(const race::Board& board)
 {
-    return fuzzref::onlyColors(
-        board, {race::clWhite, race::clBlack, race::clAqua, race::clRed, race::clGreen, race::clLime});
+    return fuzzref::onlyColors(board, {reference::White, reference::Black, reference::Aqua, reference::Red,
+                                       reference::Green, reference::Lime});
 }
 
 } // namespace
@@ -36,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer lineBuffer;
     int opened = 0;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "map.txt");
@@ -46,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<std::string> error;
     try {
-        race::loadMap(*state, board, lineBuffer, "map.txt", openFile);
+        race::loadMap(*state, board, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         error = e.message();
     }
@@ -70,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(opened == 1);
         FUZZ_CHECK(state->Rows == 0 && state->Cols == 0 && state->StartX == 0 && state->StartY == 0);
         FUZZ_CHECK(fuzzref::wallsMatch(*state, {}));
-        FUZZ_CHECK(fuzzref::onlyColors(board, {race::clWhite}));
+        FUZZ_CHECK(fuzzref::onlyColors(board, {reference::White}));
         return 0;
     }
 
@@ -78,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(opened == 2);
     FUZZ_CHECK(state->Rows == static_cast<std::int32_t>(lines.size()));
     FUZZ_CHECK(state->Cols == (lines.empty() ? 0 : static_cast<std::int32_t>(lines.back().size())));
-    FUZZ_CHECK(lineBuffer.text() == (lines.empty() ? std::string() : lines.back()));
 
     std::int32_t startX = 0;
     std::int32_t startY = 0;
@@ -104,12 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t last = 0;
         while ((last + 1) * 240 < length)
             ++last;
-        const race::Color expected = fuzzref::cellColour(lines[0][last]);
+        const race::Color expected = reference::cellColour(lines[0][last]);
         FUZZ_CHECK(board.pixel(0, 0) == expected && board.pixel(0, 239) == expected);
     }
     if (!painted)
-        FUZZ_CHECK(fuzzref::onlyColors(board, {race::clWhite}));
+        FUZZ_CHECK(fuzzref::onlyColors(board, {reference::White}));
     // Pixel for pixel, the picture worked out from the painting rules.
-    FUZZ_CHECK(fuzzref::samePicture(board, fuzzref::referenceMapPicture(lines)));
+    FUZZ_CHECK(fuzzref::samePicture(board, reference::mapPicture(lines)));
     return 0;
 }

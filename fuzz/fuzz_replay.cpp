@@ -13,13 +13,11 @@
 #include "CommandError.h"
 #include "FuzzCheck.h"
 #include "Invariants.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "RaceState.h"
 #include "ReferenceFieldText.h"
 #include "ReferenceInteger.h"
 #include "ReferenceLines.h"
-#include "ReferencePicture.h"
 #include "TextFile.h"
 #include "TrackReplay.h"
 #include "VectorMoveList.h"
@@ -69,8 +67,6 @@ struct ExpectedReplay {
     std::vector<std::int32_t> pathY;
     enum class Failure { None, BadField, NoMapSize, TooLong } failure = Failure::None;
     std::string badField;
-    bool lineRead = false;
-    std::string lastLine; // the line read last
 };
 
 // The two fields of a track line: "," switches to dropping, a space to
@@ -105,8 +101,6 @@ ExpectedReplay expectReplay(const race::RaceState& s, std::string_view track)
             out.failure = ExpectedReplay::Failure::TooLong;
             return out;
         }
-        out.lineRead = true;
-        out.lastLine = line;
         std::string a;
         std::string b;
         splitFields(line, a, b);
@@ -146,7 +140,6 @@ ExpectedReplay expectReplay(const race::RaceState& s, std::string_view track)
 struct Loaded {
     std::unique_ptr<race::RaceState> state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer lineBuffer;
     bool mapLoaded = true; // false when the map was refused
 };
 
@@ -160,7 +153,7 @@ Loaded loadMap(const std::string& map)
         return race::TextFile::fromBytes(map);
     };
     try {
-        race::loadMap(*loaded.state, loaded.board, loaded.lineBuffer, "map.txt", openFile);
+        race::loadMap(*loaded.state, loaded.board, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         FUZZ_CHECK(e.message() == race::MapTooLargeMessage);
         loaded.mapLoaded = false;
@@ -174,7 +167,6 @@ race::Board checkReplay(const Loaded& loaded, const std::string& track, std::siz
 {
     auto state = std::make_unique<race::RaceState>(*loaded.state);
     race::Board board = loaded.board;
-    race::LineBuffer lineBuffer = loaded.lineBuffer;
     VectorMoveList moves;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "track.txt");
@@ -188,7 +180,7 @@ race::Board checkReplay(const Loaded& loaded, const std::string& track, std::siz
 
     std::optional<std::string> error;
     try {
-        race::replayTrack(*state, board, lineBuffer, moves, "track.txt", openFile);
+        race::replayTrack(*state, board, moves, "track.txt", openFile);
     } catch (const race::CommandError& e) {
         error = e.message();
     }
@@ -220,16 +212,6 @@ race::Board checkReplay(const Loaded& loaded, const std::string& track, std::siz
         break;
     }
 
-    // The line buffer holds the first bytes of the line read last; a line
-    // given up on the way may have been read only in part.
-    if (expected.lineRead) {
-        const std::string& held = lineBuffer.text();
-        FUZZ_CHECK(held.size() <= race::LineBuffer::Capacity);
-        FUZZ_CHECK(expected.lastLine.starts_with(held));
-        if (expected.failure != ExpectedReplay::Failure::BadField)
-            FUZZ_CHECK(held == expected.lastLine.substr(0, race::LineBuffer::Capacity));
-    }
-
     return board;
 }
 
@@ -243,17 +225,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string track(nul == std::string_view::npos ? input : input.substr(nul + 1));
     const Loaded loaded = loadMap(map);
     const race::Board whole = checkReplay(loaded, track, std::numeric_limits<std::size_t>::max());
-    FUZZ_CHECK(fuzzref::onlyColors(whole, {race::clWhite, race::clBlack, race::clAqua, race::clRed,
-                                           race::clGreen, race::clLime, race::clYellow}));
+    FUZZ_CHECK(
+        fuzzref::onlyColors(whole, {reference::White, reference::Black, reference::Aqua, reference::Red,
+                                    reference::Green, reference::Lime, reference::Yellow}));
 
     // Pixel for pixel: the map worked out from the painting rules (a refused
     // map leaves the board white), then a square for every listed move.
     const race::RaceState& start = *loaded.state;
     const ExpectedReplay expected = expectReplay(start, track);
-    fuzzref::Picture picture = fuzzref::referenceMapPicture(loaded.mapLoaded ? fuzzref::referenceLines(map)
-                                                                             : std::vector<std::string>{});
+    reference::Picture picture =
+        reference::mapPicture(loaded.mapLoaded ? fuzzref::referenceLines(map) : std::vector<std::string>{});
     for (std::size_t k = 1; k <= expected.lines.size(); ++k)
-        fuzzref::addCarSquare(picture, expected.pathX[k], expected.pathY[k], start.Rows, start.Cols);
+        reference::addCarSquare(picture, expected.pathX[k], expected.pathY[k], start.Rows, start.Cols);
     FUZZ_CHECK(fuzzref::samePicture(whole, picture));
 
     const race::Board inPieces = checkReplay(loaded, track, 1 + size % 7);

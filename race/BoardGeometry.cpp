@@ -1,64 +1,45 @@
 #include "BoardGeometry.h"
 
-#include "Board.h"
-
-#include <algorithm>
-#include <vector>
+#include "Int32.h"
 
 namespace race {
 
-MapRowStrips mapRowStrips(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t rows,
-                          std::int32_t row, std::int32_t length)
+namespace {
+
+// What 1-pixel lines from (from, top + j) to (to, top + j), j = 0 ..
+// lastRowOffset, cover: the end point is left out, so a line drawn backward
+// (to < from) covers to + 1 .. from. A row past 2^31 - 1 would wrap to a
+// negative one, off the board as well.
+Rect lines(std::int32_t from, std::int32_t to, std::int32_t top, std::int32_t lastRowOffset)
+{
+    const std::int64_t left = to >= from ? from : std::int64_t{to} + 1;
+    const std::int64_t right = to >= from ? to : std::int64_t{from} + 1;
+    return {left, top, right, std::int64_t{top} + lastRowOffset + 1};
+}
+
+} // namespace
+
+MapRow mapRow(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t rows, std::int32_t row,
+              std::int32_t length)
 {
     const std::int32_t top = div32(mul32(sub32(sub32(rows, row), 1), boardHeight), rows);
     const std::int32_t width = add32(div32(boardWidth, length), 1);
     return {boardWidth, length, width, top, div32(MapStripHeightBase, rows)};
 }
 
-Span carSquare(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t x, std::int32_t y,
+Rect mapStrip(const MapRow& row, std::int32_t i)
+{
+    const std::int32_t left = div32(mul32(i, row.boardWidth), row.length);
+    return lines(left, add32(left, row.width), row.top, row.lastRowOffset);
+}
+
+Rect carSquare(std::int32_t boardWidth, std::int32_t boardHeight, std::int32_t x, std::int32_t y,
                std::int32_t rows, std::int32_t cols)
 {
     const std::int32_t top = div32(mul32(sub32(y, 1), boardHeight), rows);
     const std::int32_t left = div32(mul32(x, boardWidth), cols);
     const std::int32_t right = add32(add32(left, div32(boardWidth, cols)), 1);
-    return {left, right, top, div32(boardWidth, rows)};
-}
-
-void paintMapRow(Board& board, const MapRowStrips& strips, const unsigned char* cells, const Color* colourOf,
-                 MapRowScratch& scratch)
-{
-    if (scratch.boardWidth != strips.boardWidth || scratch.length != strips.length) {
-        // Strip after strip, each over the ones before: the first starts at
-        // column 0 and each reaches the next one's left edge, so every pixel
-        // up to the last right edge gets a cell. left = (i * W) div L, stepped
-        // on from the cell before by additions alone: W = step * L + extra,
-        // and rest = (i * W) mod L.
-        scratch.boardWidth = strips.boardWidth;
-        scratch.length = strips.length;
-        scratch.cellAt.assign(static_cast<std::size_t>(strips.boardWidth), 0);
-        const std::int32_t step = strips.boardWidth / strips.length;
-        const std::int32_t extra = strips.boardWidth % strips.length;
-        std::int32_t left = 0;
-        std::int32_t rest = 0;
-        std::int32_t right = 0;
-        for (std::int32_t i = 0; i < strips.length; ++i) {
-            right = std::min(left + strips.width, strips.boardWidth);
-            for (std::int32_t x = left; x < right; ++x)
-                scratch.cellAt[static_cast<std::size_t>(x)] = i;
-            left += step;
-            rest += extra;
-            if (rest >= strips.length) {
-                rest -= strips.length;
-                ++left;
-            }
-        }
-        scratch.cellAt.resize(static_cast<std::size_t>(right));
-        scratch.line.resize(scratch.cellAt.size());
-    }
-    for (std::size_t x = 0; x < scratch.cellAt.size(); ++x)
-        scratch.line[x] = colourOf[cells[scratch.cellAt[x]]];
-    board.drawRows(0, strips.top, strips.lastRowOffset, scratch.line.data(),
-                   static_cast<std::int32_t>(scratch.line.size()));
+    return lines(left, right, top, div32(boardWidth, rows));
 }
 
 } // namespace race

@@ -10,12 +10,9 @@ namespace race {
 // field that its text depends on.
 constexpr std::size_t FieldTextBytes = 800;
 
-// A field's bytes as UTF-8 text for a message: valid UTF-8 sequences stand
-// as they are, every other byte is taken as its Latin-1 character. Longer
-// than 200 characters, the text is cut to its first 200 followed by "…".
-// Only the field's first bytes need be at hand: more tells that further
-// bytes follow them, and then bytes must hold at least the field's first
-// FieldTextBytes bytes. Reads no more of bytes than 200 characters need.
+// A field's bytes as UTF-8 for a message: valid UTF-8 stays, another byte is
+// its Latin-1 character; past 200 characters, the first 200 and "…". more: the
+// field goes on after bytes, which then hold at least FieldTextBytes.
 std::string fieldText(std::string_view bytes, bool more);
 
 } // namespace race

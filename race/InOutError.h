@@ -4,11 +4,8 @@
 
 namespace race {
 
-// A file that cannot be opened or read. code() is the input/output error
-// number of the message table (2 "File not found", 3 "Invalid filename",
-// 4 "Too many open files", 5 "File access denied", 100 "Read beyond end of
-// file", 101 "Disk full", 106 "Invalid numeric input"); any other failure
-// keeps the operating system's own number and reads "I/O error N".
+// A file that cannot be opened or read: code() is its number in the message
+// table (the constants below); another failure keeps its errno, "I/O error N".
 class InOutError : public CommandError {
 public:
     static constexpr int FileNotFound = 2;

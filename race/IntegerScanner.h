@@ -6,16 +6,9 @@
 
 namespace race {
 
-// Text-to-integer conversion of track fields, whose bytes arrive in pieces.
-// A valid field is an optional "+" or "-", then either decimal digits whose
-// value lies in the 32-bit signed range, or a "$", "x", "X", "0x" or "0X"
-// prefix and 1 to 8 hexadecimal digits (either case) taken as a 32-bit
-// pattern ("$FFFFFFFF" is -1; "-" negates, wrapping). Nothing else is
-// accepted: no blanks, no empty field. After any pieces, value() is the
-// value of their concatenation, and canBeValid() is false exactly when no
-// further bytes can make the field valid. Holds no bytes: a field of any
-// length takes constant memory, and bytes after the field is lost are merely
-// skipped.
+// A track field converted ("Track file" in docs/internals.md) as its bytes
+// arrive: value() is that of all pieces as one field; canBeValid() is false
+// exactly when no further bytes can make it valid. Holds no bytes.
 class IntegerScanner {
 public:
     // Back to the empty field.

@@ -23,16 +23,6 @@ constexpr std::array<Color, 256> CellColors = [] {
     return colors;
 }();
 
-// Whitens the whole board: lines (0, y) to (height, y) for y = 0 .. width.
-void clearBoard(Board& board)
-{
-    board.setPenColor(clWhite);
-    for (std::int32_t y = 0; y <= board.width(); ++y) {
-        board.moveTo(0, y);
-        board.lineTo(board.height(), y);
-    }
-}
-
 // Reads the next map line, refusing a file beyond the limits; rowsSoFar
 // lines have been read before it.
 void readMapLine(TextFile& file, std::string& line, std::int32_t rowsSoFar)
@@ -59,9 +49,8 @@ void writeWalls(RaceState& state, const std::vector<RowWalls>& rows)
 }
 
 // Records the wall flags (into walls) and the start cell of map row r from
-// its line text (not empty, Cols long) and paints its strips.
-void loadRow(RaceState& state, Board& board, const std::string& text, std::int32_t r, RowWalls& walls,
-             MapRowScratch& scratch)
+// its line text (not empty, Cols long) and paints its strips in reading order.
+void loadRow(RaceState& state, Board& board, const std::string& text, std::int32_t r, RowWalls& walls)
 {
     const auto* cells = reinterpret_cast<const unsigned char*>(text.data());
     walls.length = state.Cols;
@@ -73,16 +62,16 @@ void loadRow(RaceState& state, Board& board, const std::string& text, std::int32
         state.StartX = static_cast<std::int32_t>(start);
         state.StartY = r;
     }
-    paintMapRow(board, mapRowStrips(board.width(), board.height(), state.Rows, r, state.Cols), cells,
-                CellColors.data(), scratch);
+    const MapRow row = mapRow(board.width(), board.height(), state.Rows, r, state.Cols);
+    for (std::int32_t i = 0; i < state.Cols; ++i)
+        board.fill(mapStrip(row, i), CellColors[cells[i]]);
 }
 
 } // namespace
 
-void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::string& path,
-             const FileOpener& openFile)
+void loadMap(RaceState& state, Board& board, const std::string& path, const FileOpener& openFile)
 {
-    clearBoard(board);
+    board.fill({0, 0, board.width(), board.height()}, clWhite);
     std::string line;
 
     // Count pass: only a file that fits changes Rows.
@@ -102,17 +91,15 @@ void loadMap(RaceState& state, Board& board, LineBuffer& lineBuffer, const std::
     file.setByteBudget(MaxMapFileBytes);
     std::vector<RowWalls> walls;
     walls.reserve(static_cast<std::size_t>(state.Rows));
-    MapRowScratch scratch;
     std::int32_t r = 0;
     try {
         while (!file.atEnd()) {
             readMapLine(file, line, r);
-            lineBuffer.assign(line);
-            state.Cols = static_cast<std::int32_t>(lineBuffer.length());
+            state.Cols = static_cast<std::int32_t>(line.size());
             RowWalls& rowWalls = walls.emplace_back();
             rowWalls.length = 0;
             if (state.Cols > 0)
-                loadRow(state, board, lineBuffer.text(), r, rowWalls, scratch);
+                loadRow(state, board, line, r, rowWalls);
             ++r;
         }
     } catch (...) {

@@ -139,69 +139,57 @@ bool TextFile::atEnd()
     return false;
 }
 
+TextFile::Next TextFile::take(std::string_view& run, std::uint64_t most)
+{
+    if (atEnd())
+        return Next::End;
+    const char* const first = buffer_.data() + pos_;
+    const auto avail = static_cast<std::size_t>(std::min<std::uint64_t>(end_ - pos_, most));
+    const char* const p = lineRunEnd(first, first + avail);
+    if (p > first) {
+        // The line end, CR or Ctrl-Z after the run is left for the next call.
+        run = std::string_view(first, static_cast<std::size_t>(p - first));
+        pos_ += run.size();
+        consumed_ += run.size();
+        return Next::Run;
+    }
+    ++pos_;
+    ++consumed_;
+    return *p == '\n' ? Next::LineEnd : Next::DroppedCr;
+}
+
 bool TextFile::readLine(std::string& line, std::size_t maxLength)
 {
     line.clear();
-    while (fill()) {
-        const char* const first = buffer_.data() + pos_;
-        if (*first == CtrlZ) {
-            // Ends the text; the line read so far is the last one.
-            exhausted_ = true;
-            pos_ = end_;
-            return true;
-        }
+    std::string_view run;
+    for (;;) {
         if (consumed_ >= budget_)
-            return false;
-        const std::size_t avail =
-            static_cast<std::size_t>(std::min<std::uint64_t>(end_ - pos_, budget_ - consumed_));
-        const char* const stop = first + avail;
-        const char* const p = lineRunEnd(first, stop);
-        const std::size_t run = static_cast<std::size_t>(p - first);
-        pos_ += run;
-        consumed_ += run;
-        if (run > maxLength - line.size()) {
-            line.append(first, maxLength - line.size() + 1);
-            return false;
+            return atEnd();
+        switch (take(run, budget_ - consumed_)) {
+        case Next::Run:
+            if (run.size() > maxLength - line.size()) {
+                line.append(run.substr(0, maxLength - line.size() + 1));
+                return false;
+            }
+            line.append(run);
+            break;
+        case Next::DroppedCr: break;
+        case Next::LineEnd:
+        case Next::End: return true;
         }
-        line.append(first, run);
-        if (p == stop || *p == CtrlZ)
-            continue;
-        ++pos_;
-        ++consumed_;
-        if (*p == '\n')
-            return true;
-        // A CR is dropped: followed by LF it is part of the line end, alone
-        // it is no part of the line.
     }
-    return true;
 }
 
 bool TextFile::readLinePiece(std::string_view& piece)
 {
-    while (fill()) {
-        const char* const first = buffer_.data() + pos_;
-        const char* const stop = buffer_.data() + end_;
-        const char* const p = lineRunEnd(first, stop);
-        if (p > first) {
-            // The line end, CR or Ctrl-Z after the piece is left for the next call.
-            const auto run = static_cast<std::size_t>(p - first);
-            pos_ += run;
-            consumed_ += run;
-            piece = std::string_view(first, run);
-            return true;
+    for (;;) {
+        switch (take(piece, Unlimited)) {
+        case Next::Run: return true;
+        case Next::DroppedCr: break;
+        case Next::LineEnd:
+        case Next::End: return false;
         }
-        if (*p == CtrlZ) {
-            exhausted_ = true;
-            pos_ = end_;
-            return false;
-        }
-        ++pos_;
-        ++consumed_;
-        if (*p == '\n')
-            return false;
-        // A CR is dropped, as readLine drops it.
     }
-    return false;
 }
 
 } // namespace race

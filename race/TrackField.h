@@ -9,11 +9,8 @@
 
 namespace race {
 
-// One field of a track line, gathered as its bytes arrive. It keeps only
-// what its conversion and its message need: the conversion's state, and the
-// field's first FieldTextBytes bytes (what its first 200 characters can
-// take) with whether more followed. Its memory stays bounded, however long
-// the field grows.
+// One field of a track line, taken as its bytes arrive, in bounded memory: the
+// conversion's state and the first FieldTextBytes bytes, what a message shows.
 class TrackField {
 public:
     TrackField();

@@ -50,21 +50,18 @@ std::size_t fieldRun(std::string_view bytes)
 // Reads the next line of file and splits it, as its bytes arrive, into the
 // fields: a "," starts dropping characters, a space starts gathering the
 // second field; until either is met, characters go to the first field.
-// lineBuffer gets the line's first bytes. Stops reading, leaving the rest of
-// the line unread, once the move's outcome is decided: the first field can no
-// longer be valid and its text is known (it has ended or is cut), or it has
-// ended valid and the same holds for the second. Otherwise the line is read
-// to its end. Either way first.integer() and then second.integer() give what
-// the whole line would give.
-void parseMove(TextFile& file, LineBuffer& lineBuffer, MoveFields& fields)
+// Stops reading, leaving the rest of the line unread, once the move's outcome
+// is decided: the first field can no longer be valid and its text is known
+// (it has ended or is cut), or it has ended valid and the same holds for the
+// second. Otherwise the line is read to its end. Either way first.integer()
+// and then second.integer() give what the whole line would give.
+void parseMove(TextFile& file, MoveFields& fields)
 {
     fields.first.clear();
     fields.second.clear();
-    lineBuffer.clear();
     FieldState state = FieldState::First;
     std::string_view piece;
     while (file.readLinePiece(piece)) {
-        lineBuffer.append(piece);
         while (!piece.empty()) {
             if (piece.front() == ',') {
                 state = FieldState::Dropping;
@@ -86,23 +83,19 @@ void parseMove(TextFile& file, LineBuffer& lineBuffer, MoveFields& fields)
     }
 }
 
-// Paints the car square for position (x, y) in yellow. rows == 0 or
-// cols == 0 throws CommandError "Division by zero" after the pen is set and
-// before anything is drawn.
+// Paints the car square for position (x, y) in yellow. The bitmap is made
+// first: without a map (rows or cols 0) the square's "Division by zero"
+// leaves a white board, as the window shows it.
 void paintCar(Board& board, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols)
 {
-    board.setPenColor(clYellow);
-    const Span square = carSquare(board.width(), board.height(), x, y, rows, cols);
-    for (std::int32_t j = 0; j <= square.lastRowOffset; ++j) {
-        board.moveTo(square.left, add32(square.top, j));
-        board.lineTo(square.right, add32(square.top, j));
-    }
+    board.ensureBitmap();
+    board.fill(carSquare(board.width(), board.height(), x, y, rows, cols), clYellow);
 }
 
 } // namespace
 
-void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveList& moves,
-                 const std::string& path, const FileOpener& openFile)
+void replayTrack(RaceState& state, Board& board, MoveList& moves, const std::string& path,
+                 const FileOpener& openFile)
 {
     std::int32_t vx = 0;
     std::int32_t vy = 0;
@@ -115,7 +108,7 @@ void replayTrack(RaceState& state, Board& board, LineBuffer& lineBuffer, MoveLis
     while (!file.atEnd()) {
         if (k > MaxTrackMoves)
             throw CommandError(TrackTooLongMessage);
-        parseMove(file, lineBuffer, fields);
+        parseMove(file, fields);
         vx = add32(vx, fields.first.integer());
         vy = add32(vy, fields.second.integer());
         const std::int32_t x = add32(state.PathX[k], vx);

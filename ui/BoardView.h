@@ -8,12 +8,9 @@ class Board;
 
 namespace ui {
 
-// The widget that shows a race::Board ("boardView", accessible name
-// "Mapa"). Until the
-// board has a bitmap it paints nothing, so the window's background shows;
-// afterwards it shows the bitmap unscaled at its top-left corner. On a
-// screen with a device pixel ratio above 1 the bitmap is scaled without
-// smoothing, so every board pixel stays a crisp square.
+// Shows a race::Board's bitmap at its top-left corner, nothing before there
+// is one, every board pixel a crisp square at any device pixel ratio. A
+// screen reader's review of the screen reads its name and description.
 class BoardView : public QWidget {
 public:
     BoardView(const race::Board& board, QWidget* parent);

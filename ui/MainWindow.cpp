@@ -33,6 +33,12 @@ constexpr QSize ControlsSize(377, 250);
 // the client area is the one the window has under openbox.
 constexpr QSize AssumedFrame(2, 25);
 constexpr int ListItemHeight = 13;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// How long after a command's outcome a moving focus takes it along: Orca 43
+// reads a control's description when it presents the control, and falls up
+// to seconds behind after a dialog.
+constexpr qint64 ToldCarriedFor = 2000; // ms
+#endif
 
 // The replay's moves as lines appended to the list; nothing is removed.
 // Counts the lines it appended and keeps the last one.
@@ -154,6 +160,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     connect(loadMapButton_, &QPushButton::clicked, this, &MainWindow::loadMap);
     connect(quitButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(loadTrackButton_, &QPushButton::clicked, this, &MainWindow::loadTrack);
+    connect(moveList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::forgetDescribedLine);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::carryTold);
+#endif
 
     // Without a window manager the outer size is the client size; with one,
     // fitFrame() corrects the size once the frame is known.
@@ -170,6 +181,17 @@ bool MainWindow::askForFile(const QString& asking)
 void MainWindow::comeBack(QPushButton* opener, const QString& told)
 {
     opener->setAccessibleDescription(told);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (!told.isEmpty()) {
+        QAccessibleAnnouncementEvent announcement(opener, told);
+        announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+        QAccessible::updateAccessibility(&announcement);
+    }
+#else
+    told_ = told;
+    toldAt_.start();
+    carrier_ = nullptr;
+#endif
     opener->setFocus(Qt::OtherFocusReason);
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     // Qt 6.4 drops a window activation that arrives while a popup is open,
@@ -184,6 +206,28 @@ void MainWindow::comeBack(QPushButton* opener, const QString& told)
     activateWindow();
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+MainWindow::~MainWindow()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void MainWindow::carryTold(QWidget* old, QWidget* now)
+{
+    // Another window taking the keyboard (a dialog) moves nothing.
+    if (now == nullptr || now->window() != this)
+        return;
+    if (carrier_ != nullptr && old == carrier_)
+        carrier_->setAccessibleDescription(carrierOwn_);
+    carrier_ = nullptr;
+    if (told_.isEmpty() || toldAt_.elapsed() > ToldCarriedFor || old == nullptr || old->window() != this)
+        return;
+    carrierOwn_ = now->accessibleDescription();
+    now->setAccessibleDescription(told_);
+    carrier_ = now;
+}
+#endif
+
 void MainWindow::loadMap()
 {
     if (!askForFile(QStringLiteral("Otevřít mapu"))) {
@@ -191,7 +235,7 @@ void MainWindow::loadMap()
         return;
     }
     const std::optional<QString> failure =
-        failureOf([&] { race::loadMap(state_, board_, lineBuffer_, pathBytes(fileDialog_.fileName())); });
+        failureOf([&] { race::loadMap(state_, board_, pathBytes(fileDialog_.fileName())); });
     mapShown_ = !failure;
     carSquares_ = 0;
     describeBoard();
@@ -212,31 +256,39 @@ void MainWindow::loadTrack()
         return;
     }
     ListWidgetMoveList moves(moveList_);
-    const std::optional<QString> failure = failureOf(
-        [&] { race::replayTrack(state_, board_, lineBuffer_, moves, pathBytes(fileDialog_.fileName())); });
-    carSquares_ += moves.appended();
-    if (moves.appended() > 0)
-        carPosition_ = moves.last();
-    describeBoard();
-    // The board and the list's newest line show behind the box, failed or
-    // not; the newest line is the list's current one, which the list reads
-    // first when it takes the focus. It is not selected, so nothing changes
-    // on the screen until then.
-    boardView_->update();
-    if (moveList_->count() > 0)
-        moveList_->selectionModel()->setCurrentIndex(moveList_->model()->index(moveList_->count() - 1, 0),
-                                                     QItemSelectionModel::NoUpdate);
-    moveList_->scrollToBottom();
+    const std::optional<QString> failure =
+        failureOf([&] { race::replayTrack(state_, board_, moves, pathBytes(fileDialog_.fileName())); });
+    showReplay(moves.appended(), moves.last());
     if (failure) {
         showError(*failure, loadTrackButton_);
         return;
     }
-    QString told = QStringLiteral("Trať přehrána. Přidáno tahů: %1").arg(moves.appended());
-    if (moves.appended() > 0)
+    comeBack(loadTrackButton_, replayReport(moves.appended(), moves.last()));
+}
+
+void MainWindow::showReplay(int appended, const QString& last)
+{
+    carSquares_ += appended;
+    if (appended > 0)
+        carPosition_ = last;
+    describeBoard();
+    boardView_->update();
+    // The newest line is the list's current one, which the list reads first
+    // when it takes the focus; not selected, so the screen shows no change.
+    if (moveList_->count() > 0)
+        moveList_->selectionModel()->setCurrentIndex(moveList_->model()->index(moveList_->count() - 1, 0),
+                                                     QItemSelectionModel::NoUpdate);
+    moveList_->scrollToBottom();
+}
+
+QString MainWindow::replayReport(int appended, const QString& last) const
+{
+    QString told = QStringLiteral("Trať přehrána. Přidáno tahů: %1").arg(appended);
+    if (appended > 0)
         told += QStringLiteral(", auto skončilo na %1, zastavení na zdi: %2")
-                    .arg(moves.last())
-                    .arg(wallStops(state_, moves.appended()));
-    comeBack(loadTrackButton_, told + u'.');
+                    .arg(last)
+                    .arg(wallStops(state_, appended));
+    return told + u'.';
 }
 
 void MainWindow::describeBoard()
@@ -298,6 +350,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // currentChanged), so that entering the list reads that line.
     if (watched == moveList_ && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(this, &MainWindow::tellCurrentLine, Qt::QueuedConnection);
+    if (watched == moveList_ && event->type() == QEvent::FocusOut)
+        forgetDescribedLine();
     // A command's outcome is told once: it goes when the focus moves from its
     // button to another control; not when another window takes the keyboard.
     if (event->type() == QEvent::FocusOut) {
@@ -313,9 +367,20 @@ void MainWindow::tellCurrentLine()
 {
     if (!moveList_->hasFocus() || !moveList_->currentIndex().isValid())
         return;
+    forgetDescribedLine();
+    describedLine_ = moveList_->currentIndex();
+    moveList_->model()->setData(describedLine_, moveList_->accessibleDescription(),
+                                Qt::AccessibleDescriptionRole);
     QAccessibleEvent focus(moveList_, QAccessible::Focus);
     focus.setChild(moveList_->currentIndex().row());
     QAccessible::updateAccessibility(&focus);
+}
+
+void MainWindow::forgetDescribedLine()
+{
+    if (describedLine_.isValid())
+        moveList_->model()->setData(describedLine_, QVariant(), Qt::AccessibleDescriptionRole);
+    describedLine_ = QPersistentModelIndex();
 }
 
 void MainWindow::fitFrame()

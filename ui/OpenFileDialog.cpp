@@ -2,6 +2,7 @@
 
 #include "WaylandShell.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFileDialog>
 #include <QScreen>
@@ -50,13 +51,28 @@ private:
     const QWidget* parent_;
 };
 
+// Whether the closed dialog is kept until the next run: with Qt 6.8 to 6.10
+// (Debian 13, Orca 48) while a screen reader listens. Catching up with the
+// dialog's events, Orca 48 asks the dialog again and again; destroyed, it
+// answers each with an error, and Orca falls seconds behind (destroyed on a
+// timer instead, it stalled Orca as long again).
+bool keepsClosedDialog()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
+    return QAccessible::isActive();
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 bool OpenFileDialog::execute(const QString& asking)
 {
+    delete closed_;
     // QFileDialog reads its history in its constructor and writes it in its
     // destructor: the application keeps it from finding or making a file.
-    const auto dialog = std::make_unique<QFileDialog>(parent_);
+    auto dialog = std::make_unique<QFileDialog>(parent_);
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setAccessibleName(asking);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -81,6 +97,8 @@ bool OpenFileDialog::execute(const QString& asking)
         const QStringList files = dialog->selectedFiles();
         fileName_ = files.isEmpty() ? QString() : files.first();
     }
+    if (keepsClosedDialog())
+        closed_ = dialog.release();
     return accepted;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDialog>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -8,25 +10,17 @@ class QWidget;
 
 namespace ui {
 
-// The window's open-file dialog, shared by both load commands: Qt's own
-// dialog (object name "fileDialog"), no filter, the standard title, starting
-// in the current directory, accepting a typed name of a file that does not exist. Each run
-// opens on the file name chosen last, whichever command chose it, with the
-// size, view and folder history the previous run left.
-//
-// The Qt dialog is built when a run starts and destroyed when it ends, so
-// nothing of it (its file system model, its completer's popup) exists at
-// start-up or outlives the run.
+// The file dialog both load commands share: Qt's own, opening on the name
+// chosen last with the size and history the last run left. It exists only
+// while it runs (but see keepsClosedDialog() in the source).
 class OpenFileDialog {
 public:
     explicit OpenFileDialog(QWidget* parent) : parent_(parent) {}
     OpenFileDialog(const OpenFileDialog&) = delete;
     OpenFileDialog& operator=(const OpenFileDialog&) = delete;
 
-    // Runs the dialog modally over the parent; true when the user pressed
-    // OK, and then fileName() is the chosen path. On cancel fileName()
-    // keeps its value. To assistive technology the dialog is named asking;
-    // its title stays Qt's.
+    // Runs the dialog, named asking to assistive technology; true when a file
+    // was chosen, then fileName(). On cancel fileName() keeps its value.
     bool execute(const QString& asking);
     QString fileName() const { return fileName_; }
 
@@ -37,6 +31,8 @@ private:
     // and the dialog's size.
     QByteArray state_;
     QSize size_;
+    // The closed dialog kept for assistive technology, if any.
+    QPointer<QFileDialog> closed_;
 };
 
 } // namespace ui

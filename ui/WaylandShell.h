@@ -14,10 +14,9 @@ namespace ui {
 bool compositorDrawsFrames();
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Marks dialog as modal each time it is shown, before its first frame, so
-// that GNOME's mutter centres it over its parent. Qt 6.8 and later say so
-// themselves (xdg_dialog_v1); for Qt 6.4 it goes through GTK's shell
-// protocol (gtk_surface1.set_modal).
+// Marks dialog as modal to the compositor whenever it is shown, so that
+// GNOME's mutter centres it over its parent, through GTK's shell protocol;
+// Qt 6.8 and later mark dialogs themselves (xdg_dialog_v1).
 void markModalDialog(QWidget* dialog);
 #endif
 

@@ -50,7 +50,12 @@ EXPECTED_FILES = sorted(
      f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
      f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
      "/usr/share/man/man6/auto.6.gz",
-     "/usr/share/doc/auto/README.md.gz",
+     "/usr/share/doc/auto/README.md",
+     "/usr/share/doc/auto/docs/benchmarks.md",
+     "/usr/share/doc/auto/docs/coverage.md",
+     "/usr/share/doc/auto/docs/gnome-wayland-xwayland.png",
+     "/usr/share/doc/auto/docs/internals.md",
+     "/usr/share/doc/auto/docs/packaging.md",
      "/usr/share/doc/auto/docs/screenshot.png",
      "/usr/share/doc/auto/examples/README.md",
      "/usr/share/doc/auto/examples/circuit.map",
@@ -348,7 +353,40 @@ def check_manpage(args):
     return 0
 
 
-CHECKS = {"fields": check_fields, "dbgsym": check_dbgsym, "options": check_options, "contents": check_contents, "lintian": check_lintian,
+# A Markdown link's or image's target: ](target) or <img src="target">.
+LINK = re.compile(r'\]\(\s*<?([^)\s>]+)>?(?:\s+"[^"]*")?\s*\)|<img\s[^>]*src="([^"]+)"')
+
+
+def check_links(args):
+    """Every relative link of the installed Markdown files points to a file
+    the package installs."""
+    root = extract(deb_path(args))
+    docs = os.path.join(root, "usr/share/doc/auto")
+    pages = sorted(os.path.join(folder, name) for folder, _, names in os.walk(docs)
+                   for name in names if name.endswith(".md"))
+    for required in ("README.md", "examples/README.md"):
+        if os.path.join(docs, required) not in pages:
+            return fail(f"/usr/share/doc/auto/{required} is not installed uncompressed")
+    broken = []
+    count = 0
+    for page in pages:
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        for match in LINK.finditer(text):
+            target = match.group(1) or match.group(2)
+            if re.match(r"[a-z][a-z0-9+.-]*:", target) or target.startswith("#"):
+                continue
+            count += 1
+            path = os.path.normpath(os.path.join(os.path.dirname(page), target.split("#")[0]))
+            if not os.path.isfile(path):
+                broken.append(f"{os.path.relpath(page, root)} -> {target}")
+    if broken:
+        return fail(f"links to files the package does not install: {broken}")
+    print(f"{count} relative links in {len(pages)} installed Markdown files, each to an installed file")
+    return 0
+
+
+CHECKS = {"links": check_links, "fields": check_fields, "dbgsym": check_dbgsym, "options": check_options, "contents": check_contents, "lintian": check_lintian,
           "desktop": check_desktop, "metainfo": check_metainfo, "manpage": check_manpage}
 
 

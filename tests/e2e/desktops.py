@@ -17,7 +17,8 @@ desktop sees of the window and how they press its close box:
 
 qpa_platform is the Qt platform programs run with on it, program_env what
 else their environment holds there; places_windows tells whether a program
-may place its own window there.
+may place its own window there. unavailable() says why the desktop cannot
+run on this system (its scenarios are then skipped), or None.
 
 To add a desktop, subclass Desktop and list it in DESKTOPS.
 """
@@ -42,6 +43,9 @@ class Desktop:
 
     def start(self, session, env):
         raise NotImplementedError
+
+    def unavailable(self):
+        return None
 
     def outer_geometry(self, window_id):
         raise NotImplementedError

@@ -76,8 +76,12 @@ class NestedCompositor(Weston):
 
     def _settled(self):
         """The output once its background is drawn (unless it is black) and
-        two shots in a row are equal."""
+        two shots in a row are equal. On a black desktop that is all black:
+        KWin 6.7 shows a large arrow, which is not the pointer (it does not
+        follow it), on its empty output until a window comes up."""
         shot = self.screenshot()
+        if self.black_background:
+            shot = Picture(shot.width, shot.height, (0, 0, 0))
         drawn = self.black_background or shot.pixel(shot.width // 2, shot.height // 2) != (0, 0, 0)
         settled = self.empty is not None and drawn and self.changes(shot, self.empty) is None
         self.empty = shot
@@ -122,6 +126,16 @@ class Mutter(NestedCompositor):
     Wayland clients: the window wears Qt's own decoration, as on weston."""
 
     name = "mutter"
+
+    def unavailable(self):
+        """mutter 49 and later have no nested mode: --devkit, its successor,
+        shows the output through the mutter-devkit viewer."""
+        result = subprocess.run(["mutter", "--help"], capture_output=True, text=True)
+        if "--nested" in result.stdout:
+            return None
+        version = subprocess.run(["mutter", "--version"], capture_output=True, text=True).stdout.strip()
+        viewer = "mutter-devkit, " + ("installed" if os.path.exists("/usr/libexec/mutter-devkit") else "not installed")
+        return f"{version} has no --nested mode (its --devkit needs the viewer {viewer}; not supported yet)"
 
     def compositor(self, session, env):
         session.spawn(["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={SOCKET}"],

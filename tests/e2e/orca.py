@@ -80,7 +80,11 @@ def utterance(line):
     if start < 0:
         return None
     rest = line[start + len(_SPEECH_START):].rstrip("\n")
-    voice = _trailing_voice(rest)
+    # Orca 43's flat review gives a list of voices: "'text'[{...}]".
+    listed = rest.endswith("}]")
+    voice = _trailing_voice(rest[:-1] if listed else rest)
+    if listed and voice is not None:
+        voice = voice - 1 if rest[voice - 1] == "[" else None
     if voice is not None:
         rest = _VOICE_NAME.sub("", rest[:voice].rstrip())
     rest = rest.rstrip()
@@ -157,8 +161,35 @@ def _matcher(text):
 
 
 def mentions(text):
-    """A predicate over utterances: one of them contains text."""
-    return lambda said: any(words(text) in words(u) for u in said)
+    """A predicate over utterances: one of them contains text (or, text a
+    predicate over an utterance, satisfies it)."""
+    matches = _matcher(text)
+    return lambda said: any(matches(u) for u in said)
+
+
+def reply_delay(records, text, after=None, sent=None):
+    """(key, seconds) from Orca's receipt of the first key pressed in
+    records (other than a modifier, and received no sooner than sent where
+    given) to its logging of the first utterance since then that contains
+    text (and comes no sooner than one that contains after); either may
+    also be a predicate over an utterance. Keys and utterances are taken by
+    their times, not by their places in the log: Orca 48 may log a key's
+    event only after what it said since it got the key, or after a mark
+    taken later. key is None where no key is in records, seconds where no
+    such utterance is."""
+    if any(r.at is None for r in records):
+        raise AssertionError("Orca's log lines carry no times (its customizations did not run)")
+    keys = [r for r in records if r.kind == "key" and r.text not in _MODIFIERS and (sent is None or r.at >= sent)]
+    if not keys:
+        return None, None
+    key = keys[0]
+    text, waiting = _matcher(text), after and _matcher(after)
+    for r in sorted((r for r in records if r.kind == "speech" and r.at >= key.at), key=lambda r: r.at):
+        if waiting and waiting(r.text):
+            waiting = None
+        if not waiting and text(r.text):
+            return key.text, r.at - key.at
+    return key.text, None
 
 
 # Orca's preferences over its defaults: speech on, every echo of typed keys
@@ -285,7 +316,8 @@ class Orca:
         env = dict(session.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE="", GSETTINGS_BACKEND="keyfile")
         session.spawn(["speech-dispatcher", "--run-single", "--timeout", "0"], env, stdout=subprocess.DEVNULL)
         session.spawn(["orca", "--debug-file", self.log_path], env, stdout=subprocess.DEVNULL)
-        self.replies = []  # (what, key, text, seconds) of each timed step
+        self.replies = []  # (what, key, text, seconds, lag) of each timed step
+        self._marked = {}
         self._reader = LogReader()
         self._read = 0
         wait_until(lambda: "Screen reader on." in self.spoken(), 30, "Orca to start")
@@ -309,55 +341,51 @@ class Orca:
         return [r.text for r in self.records() if r.kind == "speech"]
 
     def mark(self):
-        """A place in the log, for spoken_since() and delay()."""
-        return len(self.records())
+        """A place in the log, for spoken_since() and delay(); the time it was
+        taken is kept, for the lag of a key pressed right after it."""
+        mark = len(self.records())
+        self._marked[mark] = time.time()
+        return mark
 
     def spoken_since(self, mark):
         return [r.text for r in self.records()[mark:] if r.kind == "speech"]
 
     def delay(self, mark, text, after=None):
-        """(key, seconds) from Orca's receipt of the first key pressed since
-        mark (other than a modifier) to its logging of the first utterance
-        after it that contains text (and comes no sooner than one that
-        contains after); either may also be a predicate over an utterance.
-        seconds is None where no such key or utterance is in the log yet."""
-        since = self.records()[mark:]
-        keys = [i for i, r in enumerate(since) if r.kind == "key" and r.text not in _MODIFIERS]
-        if not keys:
-            return None, None
-        key = since[keys[0]]
-        text, waiting = _matcher(text), after and _matcher(after)
-        for r in since[keys[0] + 1:]:
-            if r.kind != "speech":
-                continue
-            if waiting and waiting(r.text):
-                waiting = None
-            if not waiting and text(r.text):
-                if key.at is None or r.at is None:
-                    raise AssertionError("Orca's log lines carry no times (its customizations did not run)")
-                return key.text, r.at - key.at
-        return key.text, None
+        """reply_delay() over the log since mark, for a key sent after it."""
+        return reply_delay(self.records()[mark:], text, after, self._marked.get(mark))
 
     def time_reply(self, mark, text, what, after=None):
         """Keeps how long Orca took to say text after the key pressed since
-        mark (see delay()), for expect_prompt()."""
+        mark (see delay()), for expect_prompt(). Orca 48 may log the key's
+        event only after the utterance: the key is waited for a while."""
+        deadline = time.monotonic() + 5
         key, seconds = self.delay(mark, text, after)
-        self.replies.append((what, key, text if isinstance(text, str) else text.__doc__, seconds))
+        while (key is None or seconds is None) and time.monotonic() < deadline:
+            time.sleep(0.05)
+            key, seconds = self.delay(mark, text, after)
+        # How long the key took to reach Orca from the mark (taken just
+        # before the key was sent): not part of the bound, shown beside it.
+        sent = self._marked.get(mark)
+        pressed = [r for r in self.records()[mark:] if r.kind == "key" and r.text == key and r.at >= (sent or 0)]
+        lag = pressed[0].at - sent if pressed and sent else None
+        self.replies.append((what, key, text if isinstance(text, str) else text.__doc__, seconds, lag))
 
     def print_replies(self):
-        for what, key, text, seconds in self.replies:
+        for what, key, text, seconds, lag in self.replies:
             told = "never" if seconds is None else f"{seconds:.3f} s"
-            print(f"ORCA REPLY {told:>8}  {key} -> {text!r}  ({what})", flush=True)
+            reached = "" if lag is None else f", the key reached Orca {lag:.3f} s after it was sent"
+            print(f"ORCA REPLY {told:>8}  {key} -> {text!r}  ({what}{reached})", flush=True)
 
     def expect_prompt(self):
         """Every timed step was spoken within REPLY_LIMIT of its key."""
-        slow = [(what, key, text, seconds) for what, key, text, seconds in self.replies
+        slow = [(what, key, text, seconds) for what, key, text, seconds, _ in self.replies
                 if seconds is None or seconds > REPLY_LIMIT]
         if slow:
             raise AssertionError(f"{len(slow)} of {len(self.replies)} steps were not spoken within "
                                  f"{REPLY_LIMIT} s of their key: " +
                                  "; ".join(f"{what}: {key} -> {text!r} " +
-                                           ("no key in the log" if seconds is None else f"{seconds:.3f} s")
+                                           ("no key in the log" if key is None else
+                                            "not said after the key" if seconds is None else f"{seconds:.3f} s")
                                            for what, key, text, seconds in slow))
 
     def wait_for(self, mark, predicate, what, timeout=10):

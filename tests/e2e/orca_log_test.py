@@ -17,6 +17,8 @@ UTTERANCES = [
      "alert auto."),
     ("43", "22:26:05.367211 - SPEECH OUTPUT: 'Auto - automobil frame.'{'established': False}",
      "Auto - automobil frame."),
+    ("43", "1798239413.508335 22:56:53.508332 - SPEECH OUTPUT: 'Mapa. Zatím není načtena žádná mapa.'"
+     "[{'established': False}]", "Mapa. Zatím není načtena žádná mapa."),
     ("48", "1798237893.779577 22:31:33.779572 - SPEECH OUTPUT: 'Auto - automobil frame' {'established': False, "
      "'family': {'name': None, 'gender': None, 'lang': None, 'dialect': None, 'variant': None}}",
      "Auto - automobil frame"),
@@ -107,6 +109,47 @@ class OrcaLogTest(unittest.TestCase):
                 self.assertAlmostEqual(reader.records[0].at, received, places=6)
                 self.assertAlmostEqual(reader.records[1].at - reader.records[0].at, 1798237894.551234 - received,
                                        places=6)
+
+    def test_reply_logged_before_its_key(self):
+        # Orca 48 logged the error box's announcement, then the event of the
+        # Return it had received before it.
+        reader = orca.LogReader()
+        reader.feed("""\
+1798239089.243063 22:51:29.243061 - SPEECH OUTPUT: 'alert auto.' {'established': False}
+1798239089.244866 22:51:29.244859 - SPEECH OUTPUT: 'File not found.' {'established': False}
+1798239089.250733 KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT
+1798239089.250733                  keyval_name='Return'
+1798239089.250733                  timestamp=1798239089.1852453
+1798239089.398175 22:51:29.398169 - SPEECH OUTPUT: 'OK button.' {'established': False}
+""")
+        for text, after, seconds in [("alert", None, 0.0578), ("File not found.", "alert", 0.0596),
+                                     ("OK", "File not found.", 0.2129), ("Konec", None, None)]:
+            with self.subTest(text=text):
+                key, delay = orca.reply_delay(reader.records, text, after)
+                self.assertEqual(key, "Return")
+                if seconds is None:
+                    self.assertIsNone(delay)
+                else:
+                    self.assertAlmostEqual(delay, seconds, places=3)
+
+    def test_key_typed_before_the_mark(self):
+        # Orca 48 logged the name's last key after the mark taken before
+        # Return was sent.
+        reader = orca.LogReader()
+        reader.feed("""\
+1798239088.330000 KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT
+1798239088.330000                  keyval_name='p'
+1798239088.330000                  timestamp=1798239088.3211500
+1798239088.340000 KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT
+1798239088.340000                  keyval_name='Return'
+1798239088.340000                  timestamp=1798239088.3350000
+1798239088.535000 22:51:28.535000 - SPEECH OUTPUT: 'Načíst mapu button.' {'established': False}
+""")
+        for sent, key, seconds in [(1798239088.33, "Return", 0.2), (None, "p", 0.21385)]:
+            with self.subTest(sent=sent):
+                self.assertEqual(orca.reply_delay(reader.records, "Načíst mapu", sent=sent)[0], key)
+                self.assertAlmostEqual(orca.reply_delay(reader.records, "Načíst mapu", sent=sent)[1], seconds,
+                                       places=4)
 
     def test_words_ignore_the_space_orca_51_drops(self):
         said = ["Trať přehrána. Přidáno tahů: 1, auto skončilo na 5, 21, zastavení na zdi: 0."]

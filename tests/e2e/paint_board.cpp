@@ -14,7 +14,6 @@
 
 #include "Board.h"
 #include "CommandError.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "MoveList.h"
 #include "RaceState.h"
@@ -60,13 +59,12 @@ int main(int argc, char** argv)
 
     auto state = std::make_unique<race::RaceState>(); // Map alone is 256 KiB
     race::Board board;
-    race::LineBuffer lineBuffer;
     PrintedMoves moves;
     int status = 0;
     try {
-        race::loadMap(*state, board, lineBuffer, mapPath);
+        race::loadMap(*state, board, mapPath);
         for (int i = 2; i < argc - 1; ++i)
-            race::replayTrack(*state, board, lineBuffer, moves, argv[i]);
+            race::replayTrack(*state, board, moves, argv[i]);
     } catch (const race::CommandError& error) {
         std::cerr << error.message() << '\n';
         status = 3;

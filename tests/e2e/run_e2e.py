@@ -38,6 +38,9 @@ BOARD_LEFT, BOARD_TOP, BOARD_SIZE = 136, 7, 240
 # at x = 128) and the board (which starts at x = 136).
 BACKGROUND_SAMPLE = (132, 100)
 SCENARIO_TIMEOUT = 120
+# The exit status of a scenario whose desktop cannot run on this system
+# (CTest's SKIP_RETURN_CODE).
+SKIPPED = 77
 
 DATA = os.path.normpath(os.path.join(HERE, "..", "data"))
 
@@ -742,16 +745,24 @@ def heard_at_start(s):
     s.orca.wait_for(0, mentions("Načíst mapu"), "Orca to say the focused button at start")
 
 
+# The program's announcements of a load's outcome.
+OUTCOMES = ("Mapa načtena.", "Trať přehrána.")
+
+
 def expect_window_named_with_focus(said, what):
     """Every naming of the window in said tells a listener where they are:
     the window as a frame (Orca 43 always, Orca 48 at start), or, where
     Orca gives the window only as the context of the focus and without its
     role (Orca 48 on the return from a dialog, Orca 51 always), its name
-    alone at once followed by the focused control."""
+    alone, then the focused control, with at most the load's outcome
+    (which the program announces as the dialog closes) between them."""
     for index, utterance in enumerate(said):
         if not utterance.startswith(WINDOW_TITLE) or utterance.startswith(WINDOW_TITLE + " frame"):
             continue
-        following = said[index + 1] if index + 1 < len(said) else None
+        rest = said[index + 1:]
+        if rest and rest[0].startswith(OUTCOMES):
+            rest = rest[1:]
+        following = rest[0] if rest else None
         check(utterance.rstrip(".") == WINDOW_TITLE and following is not None and
               following.startswith(FOCUS_CONTROLS),
               f"{what}: Orca named the window as {utterance!r}, then said {following!r}")
@@ -884,6 +895,188 @@ def scenario_orca_list_reads_newest_line(s):
 
 
 scenario_orca_list_reads_newest_line.orca = True
+
+
+def scenario_orca_quick_typist_hears_outcomes(s):
+    """A listener who types a name and presses Return at once, without
+    waiting for Orca to catch up with the typing, and Tab right after the
+    map's Return: Orca says the button back and each load's outcome within
+    1.5 s of Return, though the focus has moved on."""
+    map_path = s.file("worked.map", CORNER_CELLS_MAP)
+    track_path = s.file("worked.track", CORNER_CELLS_TRACK)
+    s.expect_focus("Načíst mapu", "at start")
+    for load, (path, opener, told, onward) in enumerate(
+            [(map_path, "Načíst mapu", MAP_CONFIRMATION.format(rows=24, cols=30), "Konec"),
+             (track_path, "Načíst trať",
+              REPLAY_CONFIRMATION.format(moves=1, end="5 , 21", stops=0), "Seznam tahů")] * 2):
+        what = f"load {load + 1}"
+        if opener == "Načíst trať":
+            heard_after(s, "Tab", "Konec", what)
+            heard_after(s, "Tab", "Načíst trať", what)
+        s.orca.wait_idle()
+        real_input.press("space")
+        dialog = s.driver.wait_file_dialog(timeout=5)
+        wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
+        real_input.press("ctrl+a")
+        typing = s.orca.mark()
+        real_input.type_text(path)
+        # Orca takes keys at once however far behind it is with the dialog's
+        # events: Return is the first key after the name's last one.
+        wait_until(lambda: len([r for r in s.orca.records()[typing:]
+                                if r.kind == "key" and not r.text.endswith(("_L", "_R"))]) >= len(path), 5,
+                   "Orca to take the name's last key")
+        mark = s.orca.mark()
+        real_input.press("Return")
+        s.driver.wait_file_dialog_closed()
+        if load % 2 == 0:
+            time.sleep(0.2)
+            real_input.press("Tab")
+        for text, part in [(told, "the outcome"), (onward if load % 2 == 0 else opener, "the focus")]:
+            s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} ({what})")
+            s.orca.time_reply(mark, text, f"{what}: {part}")
+        heard_after(s, "shift+Tab", "Načíst mapu" if load % 2 == 0 else "Konec", what)
+        if opener == "Načíst trať":
+            heard_after(s, "shift+Tab", "Načíst mapu", what)
+
+
+scenario_orca_quick_typist_hears_outcomes.orca = True
+
+
+def heard_exactly(text):
+    """A predicate over an utterance: it is text, as a listener hears it."""
+    import orca
+
+    def said(utterance):
+        return orca.words(utterance).rstrip(".") == orca.words(text).rstrip(".")
+
+    said.__doc__ = text
+    return said
+
+
+def dialog_named(name):
+    """A predicate over an utterance: Orca names the dialog that opened as
+    name, with its role."""
+    def said(utterance):
+        return utterance.startswith(name + " ") and "dialog" in utterance.split()
+
+    said.__doc__ = f"{name} dialog"
+    return said
+
+
+def scenario_orca_dialog_heard_as_what_it_asks(s):
+    """The file dialog is heard as what it asks for as it opens: a map from
+    Načíst mapu, a track from Načíst trať, never the other."""
+    heard_at_start(s)
+    for opener, asking, other in [("Načíst mapu", "Otevřít mapu", "Otevřít trať"),
+                                  ("Načíst trať", "Otevřít trať", "Otevřít mapu")]:
+        if opener == "Načíst trať":
+            heard_after(s, "Tab", "Konec", "to the track's button")
+            heard_after(s, "Tab", "Načíst trať", "to the track's button")
+        s.orca.wait_idle()
+        mark = s.orca.mark()
+        real_input.press("space")
+        s.orca.wait_for(mark, lambda said: any(dialog_named(asking)(u) for u in said),
+                        f"Orca to name the dialog of {opener} {asking!r}")
+        s.orca.time_reply(mark, dialog_named(asking), f"the dialog of {opener}")
+        s.orca.wait_idle()
+        check(not any(other in u for u in s.orca.spoken_since(mark)),
+              f"the dialog of {opener} was heard as {other!r}: {s.orca.spoken_since(mark)}")
+        heard_after(s, "Escape", opener, f"cancelling the dialog of {opener}")
+        s.expect_focus(opener, f"after cancelling the dialog of {opener}")
+    expect_window_heard(s)
+
+
+scenario_orca_dialog_heard_as_what_it_asks.orca = True
+
+LIST_DESCRIPTION = "Místo auta po každém tahu: sloupec , řádek na desce počítaný shora."
+
+
+def heard_in_order(*texts):
+    """A predicate over utterances: each text is spoken whole, in order, one
+    utterance after the other."""
+    import orca
+
+    def said(utterances):
+        at = 0
+        for text in texts:
+            at = next((i + 1 for i, u in enumerate(utterances[at:], at) if orca.words(text) in orca.words(u)), None)
+            if at is None:
+                return False
+        return True
+
+    return said
+
+
+def scenario_orca_list_description_heard(s):
+    """The move list tells what its lines are: entering it, empty or after
+    a replay (then after its newest line), and on Orca's where-am-I; not
+    again on each line walked to."""
+    heard_at_start(s)
+    heard_after(s, "Tab", "Konec", "to the list")
+    heard_after(s, "Tab", "Načíst trať", "to the list")
+    said = heard_after(s, "Tab", LIST_DESCRIPTION, "entering the empty list")
+    check(heard_in_order("Seznam tahů", LIST_DESCRIPTION)(said), f"entering the empty list Orca said {said}")
+    heard_after(s, "shift+Tab", "Načíst trať", "back to the track's button")
+    heard_after(s, "shift+Tab", "Konec", "to the map's button")
+    heard_after(s, "shift+Tab", "Načíst mapu", "to the map's button")
+    real_input.press("space")
+    type_name_and_return(s, CIRCUIT, "Načíst mapu")
+    heard_after(s, "Tab", "Konec", "to the track's button")
+    heard_after(s, "Tab", "Načíst trať", "to the track's button")
+    real_input.press("space")
+    type_name_and_return(s, LAP, "Načíst trať")
+    s.expect_lines(LAP_LINES)
+    # A replay's outcome goes along with a focus moved within two seconds.
+    time.sleep(2.1)
+    said = heard_after(s, "Tab", LIST_DESCRIPTION, "entering the list after a replay")
+    check(heard_in_order("Seznam tahů", LAP_LINES[-1], LIST_DESCRIPTION)(said),
+          f"entering the list after the replay Orca said {said}")
+    said = heard_after(s, "KP_Enter", LIST_DESCRIPTION, "where am I on the newest line")
+    check(heard_in_order(LAP_LINES[-1], LIST_DESCRIPTION)(said), f"where am I: Orca said {said}")
+    s.orca.wait_idle()
+    mark = s.orca.mark()
+    heard_after(s, "Up", LAP_LINES[-2], "Up in the list")
+    s.orca.wait_idle()
+    said = s.orca.spoken_since(mark)
+    check(not any(LIST_DESCRIPTION in u for u in said), f"Orca told the list's description again on Up: {said}")
+    expect_window_heard(s)
+
+
+scenario_orca_list_description_heard.orca = True
+
+
+def scenario_orca_flat_review_reads_board(s):
+    """Orca's flat review reads the board's name and what it shows, on the
+    line above the map's button: no map yet, then the map's rows, columns
+    and start, then also the car; Tab and Shift+Tab still say only the
+    controls."""
+    heard_at_start(s)
+    board = "Mapa. Zatím není načtena žádná mapa."
+    mapped = "Mapa. Řádků: 12, sloupců: 20, start: 2 , 10."
+    raced = mapped + " Auto: 11 , 4, čtverců: 9."
+    for step, told in enumerate([board, mapped, raced]):
+        if step == 1:
+            real_input.press("space")
+            type_name_and_return(s, CIRCUIT, "Načíst mapu")
+            said = heard_after(s, "Tab", "Konec", "Tab after the map")
+            said += heard_after(s, "shift+Tab", "Načíst mapu", "Shift+Tab after the map")
+            check(not any("Řádků: 12, sloupců: 20, start" in u for u in said),
+                  f"Tab and Shift+Tab read the board's text: {said}")
+        if step == 2:
+            heard_after(s, "Tab", "Konec", "to the track's button")
+            heard_after(s, "Tab", "Načíst trať", "to the track's button")
+            real_input.press("space")
+            type_name_and_return(s, LAP, "Načíst trať")
+            heard_after(s, "shift+Tab", "Konec", "back to the map's button")
+            heard_after(s, "shift+Tab", "Načíst mapu", "back to the map's button")
+        heard_after(s, "KP_Up", heard_exactly("Načíst mapu"), f"flat review, step {step + 1}: the focused line")
+        heard_after(s, "KP_Home", heard_exactly(told), f"flat review, step {step + 1}: the line above")
+        heard_after(s, "KP_Subtract", "Leaving flat review", f"flat review, step {step + 1}: left")
+        s.expect_focus("Načíst mapu", f"after flat review, step {step + 1}")
+    expect_window_heard(s)
+
+
+scenario_orca_flat_review_reads_board.orca = True
 
 
 def _events():
@@ -1040,6 +1233,10 @@ def run_child(args):
     """Runs one scenario (or the screenshot) in this process. SIGTERM ends
     it through the same clean-up as a failure."""
     signal.signal(signal.SIGTERM, _end_on_sigterm)
+    why_not = DESKTOPS[args.desktop].unavailable()
+    if why_not:
+        print(f"SKIP: the desktop {args.desktop} cannot run here: {why_not}")
+        return SKIPPED
     with DesktopSession(DESKTOPS[args.desktop], keep_dir=args.keep) as session:
         os.environ.clear()
         os.environ.update(session.env)
@@ -1099,7 +1296,7 @@ def main():
 
     signal.signal(signal.SIGTERM, _end_on_sigterm)
     names = ["screenshot"] if args.screenshot else (args.scenario or sorted(SCENARIOS))
-    failed = []
+    failed, skipped = [], []
     for name in names:
         command = [sys.executable, os.path.abspath(__file__), "--child", name, "--program", args.program,
                    "--desktop", args.desktop]
@@ -1124,12 +1321,15 @@ def main():
                 except subprocess.TimeoutExpired:
                     child.kill()
                     child.wait()
-        print(f"{'PASS' if status == 0 else 'FAIL'} {name} on {args.desktop} ({time.monotonic() - started:.1f} s)",
-              flush=True)
-        if status != 0:
+        verdict = "PASS" if status == 0 else "SKIP" if status == SKIPPED else "FAIL"
+        print(f"{verdict} {name} on {args.desktop} ({time.monotonic() - started:.1f} s)", flush=True)
+        if status == SKIPPED:
+            skipped.append(name)
+        elif status != 0:
             failed.append(name)
-    print(f"{len(names) - len(failed)} of {len(names)} passed" + (f"; failed: {' '.join(failed)}" if failed else ""))
-    return 1 if failed else 0
+    print(f"{len(names) - len(failed) - len(skipped)} of {len(names)} passed" +
+          (f"; skipped: {' '.join(skipped)}" if skipped else "") + (f"; failed: {' '.join(failed)}" if failed else ""))
+    return 1 if failed else SKIPPED if len(skipped) == len(names) else 0
 
 
 if __name__ == "__main__":

@@ -6,7 +6,6 @@
 #include "Board.h"
 #include "CaseName.h"
 #include "CommandMessage.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "ProcessMeter.h"
 #include "RaceState.h"
@@ -100,10 +99,9 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     ScratchDir dir;
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer lineBuffer;
     VectorMoveList moves;
     // Three rows, start at (0, 1).
-    race::loadMap(*state, board, lineBuffer, dir.write("map.txt", "...\nS..\n...\n"));
+    race::loadMap(*state, board, dir.write("map.txt", "...\nS..\n...\n"));
     const std::string track = dir.writeRuns("track.txt", c.runs());
     if (track.empty())
         GTEST_SKIP() << "the file system refused to make the file";
@@ -114,8 +112,7 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     const auto readBefore = ProcessMeter::bytesRead();
     ASSERT_TRUE(restBefore && readBefore);
     const auto started = std::chrono::steady_clock::now();
-    const std::string message =
-        commandMessage([&] { race::replayTrack(*state, board, lineBuffer, moves, track); });
+    const std::string message = commandMessage([&] { race::replayTrack(*state, board, moves, track); });
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const auto peak = ProcessMeter::peakResidentKiB();
     const auto readAfter = ProcessMeter::bytesRead();
@@ -144,7 +141,6 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
         EXPECT_GE(read, size) << "a valid line is read to its end";
         EXPECT_LT(seconds, MaxSeconds);
     }
-    EXPECT_LE(lineBuffer.length(), race::LineBuffer::Capacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(

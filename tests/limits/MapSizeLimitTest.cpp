@@ -6,7 +6,6 @@
 #include "CaseName.h"
 #include "Color.h"
 #include "CommandMessage.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "ProcessMeter.h"
 #include "RaceState.h"
@@ -65,13 +64,12 @@ TEST_P(OversizedMapTest, IsRefusedAtOnceAfterReadingOnlyTheBudget)
     state->StartY = 1;
     state->Map[4][5] = 1;
     race::Board board;
-    race::LineBuffer lineBuffer;
 
     const bool peakReset = ProcessMeter::resetPeak();
     const auto peakBefore = ProcessMeter::peakResidentKiB();
     const auto readBefore = ProcessMeter::bytesRead();
     const auto started = std::chrono::steady_clock::now();
-    const std::string message = commandMessage([&] { race::loadMap(*state, board, lineBuffer, path); });
+    const std::string message = commandMessage([&] { race::loadMap(*state, board, path); });
     const auto elapsed = std::chrono::steady_clock::now() - started;
     const auto readAfter = ProcessMeter::bytesRead();
     const auto peakAfter = ProcessMeter::peakResidentKiB();
@@ -151,15 +149,13 @@ TEST_P(MapSizeBoundaryTest, FitsExactlyUpToTheLimits)
     auto state = std::make_unique<race::RaceState>();
     state->Rows = 9;
     race::Board board;
-    race::LineBuffer lineBuffer;
 
     if (map.fits) {
-        ASSERT_NO_THROW(race::loadMap(*state, board, lineBuffer, path));
+        ASSERT_NO_THROW(race::loadMap(*state, board, path));
         EXPECT_EQ(state->Rows, map.rows);
         EXPECT_EQ(state->Cols, map.cols);
     } else {
-        EXPECT_EQ(commandMessage([&] { race::loadMap(*state, board, lineBuffer, path); }),
-                  race::MapTooLargeMessage);
+        EXPECT_EQ(commandMessage([&] { race::loadMap(*state, board, path); }), race::MapTooLargeMessage);
         EXPECT_EQ(state->Rows, 9);
     }
 }

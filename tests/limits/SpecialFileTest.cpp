@@ -6,7 +6,6 @@
 #include "CaseName.h"
 #include "CommandMessage.h"
 #include "InOutError.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "RaceState.h"
 #include "ScratchDir.h"
@@ -134,18 +133,17 @@ protected:
     std::unique_ptr<FifoWatchdog> watchdog_;
     std::unique_ptr<race::RaceState> state_ = std::make_unique<race::RaceState>();
     race::Board board_;
-    race::LineBuffer lineBuffer_;
     VectorMoveList moves_;
 };
 
 TEST_P(SpecialFileTest, MapLoadIsDeniedAtOnceAndTheNextLoadWorks)
 {
-    expectDeniedAtOnce([&] { race::loadMap(*state_, board_, lineBuffer_, path_); });
+    expectDeniedAtOnce([&] { race::loadMap(*state_, board_, path_); });
     expectStateAsBefore();
 
     // A 1 x 3 map "X.S": start at (2, 0).
     const std::string map = dir_.write("map.txt", "X.S\n");
-    ASSERT_NO_THROW(race::loadMap(*state_, board_, lineBuffer_, map));
+    ASSERT_NO_THROW(race::loadMap(*state_, board_, map));
     EXPECT_EQ(state_->Rows, 1);
     EXPECT_EQ(state_->Cols, 3);
     EXPECT_EQ(state_->StartX, 2);
@@ -154,14 +152,14 @@ TEST_P(SpecialFileTest, MapLoadIsDeniedAtOnceAndTheNextLoadWorks)
 
 TEST_P(SpecialFileTest, ReplayIsDeniedAtOnceAndTheNextReplayWorks)
 {
-    expectDeniedAtOnce([&] { race::replayTrack(*state_, board_, lineBuffer_, moves_, path_); });
+    expectDeniedAtOnce([&] { race::replayTrack(*state_, board_, moves_, path_); });
     expectStateAsBefore();
     EXPECT_TRUE(moves_.lines.empty());
 
     // From the start (1, 0) on a map of 2 rows: a move (1, 1) reaches (2, 1),
     // listed as 2 , 2 - 1.
     const std::string track = dir_.write("track.txt", "1, 1\n");
-    ASSERT_NO_THROW(race::replayTrack(*state_, board_, lineBuffer_, moves_, track));
+    ASSERT_NO_THROW(race::replayTrack(*state_, board_, moves_, track));
     EXPECT_EQ(moves_.lines, std::vector<std::string>{"2 , 1"});
 }
 
@@ -187,11 +185,9 @@ TEST(UnreadableFileTest, IsDeniedForBothCommands)
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     auto state = std::make_unique<race::RaceState>();
     race::Board board;
-    race::LineBuffer lineBuffer;
     VectorMoveList moves;
-    EXPECT_EQ(commandMessage([&] { race::loadMap(*state, board, lineBuffer, path); }), "File access denied");
-    EXPECT_EQ(commandMessage([&] { race::replayTrack(*state, board, lineBuffer, moves, path); }),
-              "File access denied");
+    EXPECT_EQ(commandMessage([&] { race::loadMap(*state, board, path); }), "File access denied");
+    EXPECT_EQ(commandMessage([&] { race::replayTrack(*state, board, moves, path); }), "File access denied");
 }
 
 } // namespace

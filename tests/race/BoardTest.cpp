@@ -1,40 +1,24 @@
-// The pen-and-line board: created white by the first drawing, horizontal
-// lines without their end point, clipping at any coordinate.
+// The board: created white by the first drawing, rectangles clipped to the
+// bitmap at any coordinate.
 #include "Board.h"
 #include "CaseName.h"
+#include "SamePicture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <string>
+#include <limits>
+#include <vector>
 
 using namespace race;
 
 namespace {
 
-// The columns of row y that hold colour c, as "first..last" runs.
-std::string runs(const Board& board, int y, Color c)
-{
-    std::string out;
-    for (int x = 0; x < board.width(); ++x) {
-        if (board.pixel(x, y) != c || (x > 0 && board.pixel(x - 1, y) == c))
-            continue;
-        int last = x;
-        while (last + 1 < board.width() && board.pixel(last + 1, y) == c)
-            ++last;
-        out += (out.empty() ? "" : " ") + std::to_string(x) + ".." + std::to_string(last);
-    }
-    return out;
-}
-
-int count(const Board& board, Color c)
-{
-    int n = 0;
-    for (Color p : board.pixels())
-        n += p == c;
-    return n;
-}
+constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+const Color White = rgb(255, 255, 255);
+const Color Red = rgb(255, 0, 0);
 
 TEST(Board, HasNoBitmapBeforeTheFirstDrawing)
 {
@@ -45,101 +29,76 @@ TEST(Board, HasNoBitmapBeforeTheFirstDrawing)
     EXPECT_EQ(board.height(), 240);
 }
 
-TEST(Board, FirstPenColourCreatesAWhiteBitmap)
+TEST(Board, EnsureBitmapMakesAWhiteOneAndThenKeepsIt)
 {
-    Board board;
-    board.setPenColor(clRed);
-    ASSERT_TRUE(board.hasBitmap());
-    EXPECT_EQ(board.pixels().size(), 240u * 240u);
-    EXPECT_EQ(count(board, clWhite), 240 * 240);
+    Board board(7, 5);
+    board.ensureBitmap();
+    EXPECT_TRUE(samePicture(board, std::vector<Color>(7 * 5, White)));
+    board.fill({1, 1, 2, 2}, Red);
+    board.ensureBitmap();
+    EXPECT_EQ(board.pixel(1, 1), Red);
 }
 
-TEST(Board, LaterPenColoursKeepThePicture)
-{
-    Board board;
-    board.setPenColor(clRed);
-    board.moveTo(0, 0);
-    board.lineTo(5, 0);
-    board.setPenColor(clBlack);
-    EXPECT_EQ(runs(board, 0, clRed), "0..4");
-}
-
-struct LineCase {
+struct FillCase {
     const char* name;
-    std::int32_t x1;
-    std::int32_t x2;
-    std::int32_t y;
-    std::string red; // runs of row y, or "" when nothing is drawn
+    Rect rect;
+    int x0, x1, y0, y1; // the red pixels on a 7 x 5 board, inclusive; x0 > x1 for none
 };
 
-class BoardLine : public testing::TestWithParam<LineCase> {};
+class BoardFill : public testing::TestWithParam<FillCase> {};
 
-TEST_P(BoardLine, ColoursTheRowWithoutTheEndPoint)
+TEST_P(BoardFill, PaintsTheRectangleWithinTheBitmap)
 {
-    const LineCase& c = GetParam();
-    Board board;
-    board.setPenColor(clRed);
-    board.moveTo(c.x1, c.y);
-    board.lineTo(c.x2, c.y);
-    if (c.y >= 0 && c.y < 240) {
-        EXPECT_EQ(runs(board, c.y, clRed), c.red);
-    }
-    const int drawn = count(board, clRed);
-    int expected = 0;
-    if (!c.red.empty()) {
-        const int first = std::stoi(c.red);
-        const int last = std::stoi(c.red.substr(c.red.find("..") + 2));
-        expected = last - first + 1;
-    }
-    EXPECT_EQ(drawn, expected) << "nothing outside row " << c.y;
+    const FillCase& c = GetParam();
+    Board board(7, 5);
+    board.fill(c.rect, Red);
+    std::vector<Color> expected(7 * 5, White);
+    for (int y = c.y0; y <= c.y1; ++y)
+        for (int x = c.x0; x <= c.x1; ++x)
+            expected[static_cast<std::size_t>(y * 7 + x)] = Red;
+    EXPECT_TRUE(samePicture(board, expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BoardLine,
-    testing::Values(
-        LineCase{"left_to_right", 10, 20, 5, "10..19"}, LineCase{"right_to_left", 20, 10, 5, "11..20"},
-        LineCase{"one_pixel", 7, 8, 0, "7..7"}, LineCase{"zero_length", 7, 7, 3, ""},
-        LineCase{"whole_row", 0, 240, 239, "0..239"}, LineCase{"clipped_left", -5, 3, 100, "0..2"},
-        LineCase{"clipped_right", 235, 300, 100, "235..239"},
-        LineCase{"both_sides", -1000, 1000, 1, "0..239"},
-        LineCase{"reverse_clipped_right", 300, 235, 2, "236..239"},
-        LineCase{"reverse_clipped_left", 3, -5, 2, "0..3"}, LineCase{"left_of_board", -50, -1, 4, ""},
-        LineCase{"ends_at_left_edge", -50, 0, 4, ""}, LineCase{"right_of_board", 240, 400, 4, ""},
-        LineCase{"reverse_ends_at_right", 400, 239, 4, ""}, LineCase{"above", 0, 240, -1, ""},
-        LineCase{"below", 0, 240, 240, ""}, LineCase{"extreme_x", INT32_MIN, INT32_MAX, 9, "0..239"},
-        LineCase{"extreme_x_reversed", INT32_MAX, INT32_MIN, 9, "0..239"},
-        LineCase{"extreme_row_min", INT32_MIN, INT32_MAX, INT32_MIN, ""},
-        LineCase{"extreme_row_max", INT32_MIN, INT32_MAX, INT32_MAX, ""},
-        LineCase{"extreme_right", INT32_MAX - 1, INT32_MAX, 0, ""},
-        LineCase{"extreme_left", INT32_MIN, INT32_MIN + 1, 0, ""}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, BoardFill,
+                         testing::Values(FillCase{"inside", {1, 2, 4, 4}, 1, 3, 2, 3},
+                                         FillCase{"one_pixel", {6, 4, 7, 5}, 6, 6, 4, 4},
+                                         FillCase{"whole_board", {0, 0, 7, 5}, 0, 6, 0, 4},
+                                         FillCase{"no_columns", {3, 0, 3, 5}, 1, 0, 0, 4},
+                                         FillCase{"right_before_left", {4, 0, 2, 5}, 1, 0, 0, 4},
+                                         FillCase{"no_rows", {0, 2, 7, 2}, 1, 0, 0, 4},
+                                         FillCase{"bottom_above_top", {0, 3, 7, 1}, 1, 0, 0, 4},
+                                         FillCase{"clipped_all_round", {-2, -3, 10, 12}, 0, 6, 0, 4},
+                                         FillCase{"clipped_left_and_top", {-5, -1, 2, 1}, 0, 1, 0, 0},
+                                         FillCase{"clipped_right_and_bottom", {5, 3, 9, 8}, 5, 6, 3, 4},
+                                         FillCase{"left_of_board", {-9, 0, 0, 5}, 1, 0, 0, 4},
+                                         FillCase{"right_of_board", {7, 0, 9, 5}, 1, 0, 0, 4},
+                                         FillCase{"above_board", {0, -4, 7, 0}, 1, 0, 0, 4},
+                                         FillCase{"below_board", {0, 5, 7, 9}, 1, 0, 0, 4},
+                                         FillCase{"extremes", {Min, Min, Max, Max}, 0, 6, 0, 4},
+                                         FillCase{"extremes_reversed", {Max, Max, Min, Min}, 1, 0, 0, 4}),
+                         CaseName());
 
-TEST(Board, LineToMakesTheEndPointCurrent)
+TEST(Board, LaterFillsCoverEarlierOnes)
 {
-    Board board;
-    board.setPenColor(clRed);
-    board.moveTo(0, 1);
-    board.lineTo(10, 1);
-    board.setPenColor(clBlack);
-    board.lineTo(20, 1);
-    EXPECT_EQ(runs(board, 1, clRed), "0..9");
-    EXPECT_EQ(runs(board, 1, clBlack), "10..19");
+    Board board(7, 5);
+    board.fill({0, 0, 4, 5}, Red);
+    board.fill({2, 1, 7, 2}, White);
+    EXPECT_EQ(board.pixel(1, 1), Red);
+    EXPECT_EQ(board.pixel(2, 1), White);
+    EXPECT_EQ(board.pixel(3, 0), Red);
+    EXPECT_EQ(board.pixel(5, 1), White);
 }
 
-TEST(Board, ExtremeLinesCostNoPixelLoop)
+TEST(Board, FarAwayRectanglesCostNoPixelLoop)
 {
     Board board;
-    board.setPenColor(clRed);
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 2000; ++i) {
-        board.moveTo(INT32_MIN, INT32_MIN + i);
-        board.lineTo(INT32_MAX, INT32_MIN + i);
-        board.moveTo(INT32_MAX, i - 1000);
-        board.lineTo(INT32_MIN, i - 1000);
+    for (std::int64_t i = 0; i < 100000; ++i) {
+        board.fill({Min, Min + i, Max, -i}, Red);
+        board.fill({240 + i, Min, Max, Max}, Red);
     }
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(1));
-    EXPECT_EQ(count(board, clRed), 240 * 240);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(samePicture(board, std::vector<Color>(240 * 240, White)));
 }
 
 } // namespace

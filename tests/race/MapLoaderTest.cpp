@@ -5,9 +5,9 @@
 #include "CaseName.h"
 #include "CommandMessage.h"
 #include "InOutError.h"
-#include "LineBuffer.h"
 #include "MemoryFiles.h"
 #include "RaceState.h"
+#include "ReferencePicture.h"
 #include "SamePicture.h"
 #include "ScratchDir.h"
 #include "TestData.h"
@@ -23,57 +23,11 @@
 #include <vector>
 
 using namespace race;
+using namespace reference;
 
 namespace {
 
 const std::string TooLarge = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
-
-// The board's colours as red, green, blue, written here rather than taken from
-// Color.h's cl constants, so that the test checks those.
-const Color Black = rgb(0, 0, 0);
-const Color White = rgb(255, 255, 255);
-const Color Aqua = rgb(0, 255, 255);
-const Color Red = rgb(255, 0, 0);
-const Color Green = rgb(0, 128, 0);
-const Color Lime = rgb(0, 255, 0);
-
-// The test's own colour table, kept apart from the loader's so that it checks it.
-Color symbolColour(char c)
-{
-    switch (c) {
-    case 'X': return Black;
-    case 'S': return Aqua;
-    case 'C': return Red;
-    case '.': return Green;
-    case ':': return Lime;
-    default: return White;
-    }
-}
-
-using Picture = std::vector<Color>; // 240 x 240, row by row
-
-// The map picture as the load paints it, cell after cell in reading order:
-// a strip from top = ((R - r - 1) * 240) div R, 255 div R + 1 rows tall, from
-// left = (i * 240) div L to right = left + 240 div L + 1 (excluded), clipped
-// to the board. No value here leaves 64 bits, so plain arithmetic does.
-Picture referencePicture(const std::vector<std::string>& lines)
-{
-    Picture px(240 * 240, White);
-    const long long R = static_cast<long long>(lines.size());
-    for (long long r = 0; r < R; ++r) {
-        const long long L = static_cast<long long>(lines[r].size());
-        for (long long i = 0; i < L; ++i) {
-            const long long top = ((R - r - 1) * 240) / R;
-            const long long left = (i * 240) / L;
-            const long long right = left + 240 / L + 1;
-            for (long long y = top; y <= top + 255 / R; ++y)
-                for (long long x = left; x < right; ++x)
-                    if (x >= 0 && x < 240 && y >= 0 && y < 240)
-                        px[y * 240 + x] = symbolColour(lines[r][i]);
-        }
-    }
-    return px;
-}
 
 struct Rect {
     Color colour;
@@ -121,7 +75,6 @@ const std::vector<std::string>& mixedMap()
 struct Loaded {
     RaceState state;
     Board board;
-    LineBuffer lineBuffer;
     MemoryFiles files;
 };
 
@@ -129,7 +82,7 @@ struct Loaded {
 void load(Loaded& l, const std::string& bytes)
 {
     l.files.add("map.txt", bytes);
-    loadMap(l.state, l.board, l.lineBuffer, "map.txt", l.files.opener());
+    loadMap(l.state, l.board, "map.txt", l.files.opener());
 }
 
 TEST(RaceState, StartsAllZero)
@@ -166,32 +119,19 @@ TEST(RaceState, WallLookupStaysInsideTheTable)
         EXPECT_FALSE(state.isWall(c, r)) << c << "," << r;
 }
 
-struct ColourCase {
-    const char* name;
-    char cell;
-    Color colour;
-};
-
-class CellColour : public testing::TestWithParam<ColourCase> {};
-
-// A map of one cell paints the whole board in that cell's colour.
-TEST_P(CellColour, FollowsTheSymbolTable)
+// A map of one cell paints the whole board in that cell's colour, for every
+// byte but the line ends and Ctrl-Z.
+TEST(CellColour, FollowsTheSymbolTable)
 {
-    Loaded l;
-    load(l, std::string(1, GetParam().cell));
-    EXPECT_TRUE(samePicture(l.board, Picture(240 * 240, GetParam().colour)));
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '\n' || byte == '\r' || byte == 26)
+            continue;
+        Loaded l;
+        const char cell = static_cast<char>(byte);
+        load(l, std::string(1, cell));
+        EXPECT_TRUE(samePicture(l.board, Picture(240 * 240, cellColour(cell)))) << "byte " << byte;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, CellColour,
-                         testing::Values(ColourCase{"wall", 'X', Black}, ColourCase{"start", 'S', Aqua},
-                                         ColourCase{"C", 'C', Red}, ColourCase{"dot", '.', Green},
-                                         ColourCase{"colon", ':', Lime}, ColourCase{"space", ' ', White},
-                                         ColourCase{"lower_x", 'x', White}, ColourCase{"lower_s", 's', White},
-                                         ColourCase{"lower_c", 'c', White}, ColourCase{"hash", '#', White},
-                                         ColourCase{"nul", '\0', White},
-                                         ColourCase{"byte_255", '\xff', White},
-                                         ColourCase{"tab", '\t', White}),
-                         CaseName());
 
 TEST(MapLoading, WorkedExampleMapPixelForPixel)
 {
@@ -206,13 +146,12 @@ TEST(MapLoading, WorkedExampleMapPixelForPixel)
     EXPECT_EQ(l.state.Cols, 30);
     EXPECT_EQ(l.state.StartX, 29);
     EXPECT_EQ(l.state.StartY, 22);
-    EXPECT_EQ(l.lineBuffer.text(), map.back());
     for (int r = 0; r < 256; ++r)
         for (int c = 0; c < 256; ++c) {
             const bool wall = r < 24 && c < 30 && map[r][c] == 'X';
             ASSERT_EQ(l.state.Map[c][r], wall ? 1 : 0) << "cell " << c << "," << r;
         }
-    EXPECT_TRUE(samePicture(l.board, referencePicture(map)));
+    EXPECT_TRUE(samePicture(l.board, mapPicture(map)));
     // Cell (2, 0) is black on rows 231..239 (row 230 belongs to the strip of
     // row 1, painted later) and columns 16..23 (column 24 is cell (3, 0)'s).
     for (int y = 231; y <= 239; ++y)
@@ -229,14 +168,13 @@ TEST(MapLoading, RealFileWithCrLfGivesTheSamePicture)
     const std::string path = dir.write("map.txt", joinLines(mixedMap(), "\r\n"));
     RaceState state;
     Board board;
-    LineBuffer lineBuffer;
-    loadMap(state, board, lineBuffer, path);
+    loadMap(state, board, path);
     EXPECT_EQ(state.Rows, 24);
     EXPECT_EQ(state.Cols, 30);
     EXPECT_EQ(state.StartX, 29);
     EXPECT_EQ(state.StartY, 22);
     EXPECT_EQ(state.Map[2][0], 1);
-    EXPECT_TRUE(samePicture(board, referencePicture(mixedMap())));
+    EXPECT_TRUE(samePicture(board, mapPicture(mixedMap())));
 }
 
 struct Cell {
@@ -258,13 +196,12 @@ TEST_P(FixtureMap, LoadsAsTheRulesPaintIt)
     const FixtureCase& c = GetParam();
     RaceState state;
     Board board;
-    LineBuffer lineBuffer;
-    loadMap(state, board, lineBuffer, testDataPath(c.file));
+    loadMap(state, board, testDataPath(c.file));
     EXPECT_EQ(state.Rows, c.rows);
     EXPECT_EQ(state.Cols, c.cols);
     EXPECT_EQ(state.StartX, c.start.c);
     EXPECT_EQ(state.StartY, c.start.r);
-    EXPECT_TRUE(samePicture(board, referencePicture(fixtureLines(c.file))));
+    EXPECT_TRUE(samePicture(board, mapPicture(fixtureLines(c.file))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -449,7 +386,7 @@ TEST(MapLoading, SmallerMapKeepsTheWallsOutsideItsLines)
     // there and the next move of (1, 0) gives (16, 5), not (26, 5).
     VectorMoveList moves;
     l.files.add("track.txt", "5, 5\n5, -5\n1, 0\n");
-    replayTrack(l.state, l.board, l.lineBuffer, moves, "track.txt", l.files.opener());
+    replayTrack(l.state, l.board, moves, "track.txt", l.files.opener());
     EXPECT_EQ(moves.lines, (std::vector<std::string>{"5 , 5", "15 , 5", "16 , 5"}));
 }
 
@@ -557,8 +494,7 @@ TEST_P(GrownFile, RefusalInThePaintPassKeepsTheRowsReadBeforeIt)
     };
     auto state = std::make_unique<RaceState>();
     Board board;
-    LineBuffer lineBuffer;
-    EXPECT_EQ(commandMessage([&] { loadMap(*state, board, lineBuffer, "map.txt", twoFiles); }), TooLarge);
+    EXPECT_EQ(commandMessage([&] { loadMap(*state, board, "map.txt", twoFiles); }), TooLarge);
     EXPECT_EQ(state->Rows, 2);
     EXPECT_EQ(state->StartX, 2);
     EXPECT_EQ(state->StartY, n - 1);
@@ -581,10 +517,8 @@ TEST(MapLoading, MissingRealFileReportsFileNotFound)
     ScratchDir dir;
     RaceState state;
     Board board;
-    LineBuffer lineBuffer;
     state.Rows = 5;
-    EXPECT_EQ(commandMessage([&] { loadMap(state, board, lineBuffer, dir.file("none.txt")); }),
-              "File not found");
+    EXPECT_EQ(commandMessage([&] { loadMap(state, board, dir.file("none.txt")); }), "File not found");
     EXPECT_EQ(state.Rows, 5);
     EXPECT_TRUE(samePicture(board, rectangles({})));
 }

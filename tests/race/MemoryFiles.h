@@ -8,10 +8,9 @@
 #include <map>
 #include <string>
 
-// Texts held in memory by name, handed to a command through opener(). A name
-// without a text fails as "File not found"; failOpen(n, code) makes the n-th
-// opening (counting from 1) fail with that input/output error instead;
-// setReadSize(n) hands the texts over n bytes at a time, as reads of a file may.
+// Texts in memory by name, for a command's opener(): no text is "File not
+// found", failOpen(n, code) fails the n-th opening (from 1) with that error,
+// setReadSize(n) hands them over n bytes at a time, as reads of a file may.
 class MemoryFiles {
 public:
     void add(const std::string& path, std::string bytes) { files_[path] = std::move(bytes); }

@@ -4,10 +4,10 @@
 #include "CaseName.h"
 #include "CommandError.h"
 #include "CommandMessage.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "MemoryFiles.h"
 #include "RaceState.h"
+#include "ReferencePicture.h"
 #include "SamePicture.h"
 #include "ScratchDir.h"
 #include "VectorMoveList.h"
@@ -27,9 +27,8 @@ using namespace race;
 
 namespace {
 
-// Written here rather than taken from Color.h, so that the test checks clYellow.
-const Color White = rgb(255, 255, 255);
-const Color Yellow = rgb(255, 255, 0);
+using reference::White;
+using reference::Yellow;
 const std::string NoError = "(no error)"; // what commandMessage() returns when nothing fails
 constexpr std::int32_t Unwritten = 777;   // put into the path tables beforehand
 
@@ -37,7 +36,6 @@ struct Replay {
     std::unique_ptr<RaceState> owned = std::make_unique<RaceState>();
     RaceState& state = *owned;
     Board board;
-    LineBuffer lineBuffer;
     VectorMoveList moves;
     MemoryFiles files;
 
@@ -54,8 +52,7 @@ struct Replay {
     std::string run(const std::string& bytes)
     {
         files.add("track.txt", bytes);
-        return commandMessage(
-            [&] { replayTrack(state, board, lineBuffer, moves, "track.txt", files.opener()); });
+        return commandMessage([&] { replayTrack(state, board, moves, "track.txt", files.opener()); });
     }
 };
 
@@ -198,16 +195,6 @@ INSTANTIATE_TEST_SUITE_P(Table, TrackLines, testing::Combine(testing::ValuesIn(l
                                     readSizeName(std::get<1>(info.param));
                          });
 
-TEST(TrackReplay, TheLineBufferKeepsALongLinesFirstBytes)
-{
-    Replay r;
-    const std::string line = "1," + std::string(100000, '-') + " 2";
-    EXPECT_EQ(r.run("3, 4\n" + line + "\n"), NoError);
-    EXPECT_EQ(r.lineBuffer.text(), line.substr(0, LineBuffer::Capacity));
-    EXPECT_EQ(r.run("3, 4\n"), NoError);
-    EXPECT_EQ(r.lineBuffer.text(), "3, 4");
-}
-
 // ---- painting -----------------------------------------------------------
 
 TEST(TrackReplay, WorkedExample)
@@ -219,7 +206,6 @@ TEST(TrackReplay, WorkedExample)
     EXPECT_EQ(r.state.PathX[2], 5);
     EXPECT_EQ(r.state.PathY[2], 3);
     EXPECT_TRUE(yellowOnly(r.board, {{40, 48, 20, 30}}));
-    EXPECT_EQ(r.lineBuffer.text(), "5, 3");
 }
 
 TEST(TrackReplay, TheStartIsNeitherPaintedNorListed)
@@ -332,7 +318,7 @@ TEST(TrackReplay, WithoutAMapFailsWithDivisionByZero)
     EXPECT_EQ(r.state.PathX[2], 1) << "the position entry is written";
     EXPECT_EQ(r.state.PathY[2], 2);
     EXPECT_EQ(r.state.PathX[3], Unwritten);
-    EXPECT_TRUE(yellowOnly(r.board, {})) << "the pen made a white bitmap";
+    EXPECT_TRUE(yellowOnly(r.board, {})) << "the replay made a white bitmap";
     EXPECT_TRUE(r.moves.lines.empty());
 }
 
@@ -340,7 +326,7 @@ TEST(TrackReplay, MapWithEmptyLastLineFailsWithDivisionByZero)
 {
     Replay r(0, 0);
     r.files.add("map.txt", "X\n\n");
-    loadMap(r.state, r.board, r.lineBuffer, "map.txt", r.files.opener());
+    loadMap(r.state, r.board, "map.txt", r.files.opener());
     ASSERT_EQ(r.state.Rows, 2);
     ASSERT_EQ(r.state.Cols, 0);
     const std::vector<Color> before = r.board.pixels();
@@ -445,7 +431,7 @@ TEST(TrackReplay, ListedRowCountsFromTheLastMapLine)
 {
     Replay r(0, 0);
     r.files.add("map.txt", "S....\n.....\n.....\n.....\n.....\n");
-    loadMap(r.state, r.board, r.lineBuffer, "map.txt", r.files.opener());
+    loadMap(r.state, r.board, "map.txt", r.files.opener());
     // Start (0, 0) on the first line: listed 5; the last line's row 4: 1.
     EXPECT_EQ(r.run("0, 0\n0, 4\n"), NoError);
     EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"0 , 5", "0 , 1"}));
@@ -467,7 +453,7 @@ TEST(TrackReplay, RealTrackFileIsReadAndClosedOnFailure)
     const std::string path = dir.write("track.txt", "5, 3\r\n0, 0\r\nbad\r\n1, 1\r\n");
     Replay r;
     const int before = openFileCount();
-    EXPECT_EQ(commandMessage([&] { replayTrack(r.state, r.board, r.lineBuffer, r.moves, path); }),
+    EXPECT_EQ(commandMessage([&] { replayTrack(r.state, r.board, r.moves, path); }),
               "'bad' is not a valid integer value");
     EXPECT_EQ(openFileCount(), before);
     EXPECT_EQ(r.moves.lines, (std::vector<std::string>{"5 , 21", "10 , 18"}));
@@ -478,9 +464,8 @@ TEST(TrackReplay, MissingTrackFileFailsBeforeAnything)
     ScratchDir dir;
     Replay r;
     r.state.StartX = 3;
-    EXPECT_EQ(
-        commandMessage([&] { replayTrack(r.state, r.board, r.lineBuffer, r.moves, dir.file("none.txt")); }),
-        "File not found");
+    EXPECT_EQ(commandMessage([&] { replayTrack(r.state, r.board, r.moves, dir.file("none.txt")); }),
+              "File not found");
     EXPECT_FALSE(r.board.hasBitmap());
     EXPECT_TRUE(r.moves.lines.empty());
     EXPECT_EQ(r.state.PathX[2], Unwritten);

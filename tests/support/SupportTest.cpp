@@ -4,6 +4,7 @@
 #include "CommandError.h"
 #include "CommandMessage.h"
 #include "PictureDifference.h"
+#include "ReferencePicture.h"
 #include "TestData.h"
 #include "VectorMoveList.h"
 
@@ -11,6 +12,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -71,6 +73,42 @@ TEST_P(PictureDifferenceTest, NamesTheDifferingPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PictureDifferenceTest, testing::ValuesIn(differenceCases()), CaseName());
+
+// Worked out by hand: columns x0 .. x1 and rows y0 .. y1 of colour, over white.
+reference::Picture boxes(const std::vector<std::tuple<Color, int, int, int, int>>& rects)
+{
+    reference::Picture picture(240 * 240, W);
+    for (const auto& [colour, x0, x1, y0, y1] : rects)
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                picture[static_cast<std::size_t>(y * 240 + x)] = colour;
+    return picture;
+}
+
+TEST(ReferencePictureTest, PaintsAMapAsWorkedOutByHand)
+{
+    // R = 2: row 0 from 120, 128 rows tall (clipped), in two cells 0..120
+    // and 120..240; row 1 from 0 over 0..127, one cell.
+    EXPECT_EQ(pictureDifference(reference::mapPicture({"X.", "C"}),
+                                boxes({{rgb(255, 0, 0), 0, 239, 0, 127},
+                                       {rgb(0, 0, 0), 0, 119, 128, 239},
+                                       {rgb(0, 128, 0), 120, 239, 128, 239}}),
+                                240),
+              "");
+}
+
+TEST(ReferencePictureTest, PaintsCarSquaresAsWorkedOutByHand)
+{
+    // R = 24, C = 30, (5, 3): columns 40 .. 48, rows 20 .. 30.
+    reference::Picture square(240 * 240, W);
+    reference::addCarSquare(square, 5, 3, 24, 30);
+    EXPECT_EQ(pictureDifference(square, boxes({{Y, 40, 48, 20, 30}}), 240), "");
+    // C = 1, x = 8947848: the right edge wraps below the left, and the line
+    // drawn backward covers every column.
+    reference::Picture wrapped(240 * 240, W);
+    reference::addCarSquare(wrapped, 8947848, 1, 1, 1);
+    EXPECT_EQ(pictureDifference(wrapped, boxes({{Y, 0, 239, 0, 239}}), 240), "");
+}
 
 TEST(CommandMessageTest, ReturnsTheWholeMessageOfACommandError)
 {

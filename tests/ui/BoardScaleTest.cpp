@@ -1,7 +1,6 @@
 #include "Board.h"
 #include "Color.h"
 #include "Fixtures.h"
-#include "LineBuffer.h"
 #include "MainWindow.h"
 #include "MapLoader.h"
 #include "ModalDriver.h"
@@ -47,8 +46,7 @@ private slots:
         // and twice down.
         race::RaceState state;
         race::Board board;
-        race::LineBuffer lineBuffer;
-        race::loadMap(state, board, lineBuffer, QFile::encodeName(path).toStdString());
+        race::loadMap(state, board, QFile::encodeName(path).toStdString());
         std::vector<race::Color> doubled;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 480; ++x)

@@ -2,7 +2,6 @@
 #include "Board.h"
 #include "Color.h"
 #include "Fixtures.h"
-#include "LineBuffer.h"
 #include "MapLoader.h"
 #include "ModalDriver.h"
 #include "PictureDifference.h"
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -40,6 +40,24 @@ QStringList listLines(const QListWidget* list)
 }
 
 } // namespace
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The announcements the window sends, in order, while recording.
+struct Announced {
+    QObject* object;
+    QString message;
+    QAccessible::AnnouncementPoliteness politeness;
+};
+QList<Announced> announced;
+
+void recordAnnouncement(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Announcement) {
+        const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+        announced.append({event->object(), announcement->message(), announcement->politeness()});
+    }
+}
+#endif
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -284,8 +302,7 @@ private slots:
         // The window shows the board as the race library paints it ...
         race::RaceState state;
         race::Board board;
-        race::LineBuffer lineBuffer;
-        race::loadMap(state, board, lineBuffer, QFile::encodeName(path).toStdString());
+        race::loadMap(state, board, QFile::encodeName(path).toStdString());
         const QImage area = boardArea();
         const std::string difference = pictureDifference(fixtures::picture(area), board.pixels(), 240);
         QVERIFY2(difference.empty(), difference.c_str());
@@ -362,6 +379,11 @@ private slots:
         QWidget* boardView = form->findChild<QWidget*>("boardView");
         QCOMPARE(boardView->accessibleName(), QString("Mapa"));
         QCOMPARE(boardView->accessibleDescription(), QString("Zatím není načtena žádná mapa."));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        announced.clear();
+        QAccessible::installUpdateHandler(recordAnnouncement);
+        const auto uninstall = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+#endif
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         QCOMPARE(button("loadMapButton")->accessibleDescription(),
                  QString("Mapa načtena. Řádků: 24, sloupců: 30."));
@@ -369,6 +391,16 @@ private slots:
         QVERIFY(click(button("loadTrackButton"), {steps::typeFileName(writeFile("t.trk", track))}));
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
         QCOMPARE(boardView->accessibleDescription(), board);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Each outcome is also a polite announcement from its button, once.
+        QCOMPARE(announced.size(), 2);
+        QCOMPARE(announced[0].object, button("loadMapButton"));
+        QCOMPARE(announced[0].message, QString("Mapa načtena. Řádků: 24, sloupců: 30."));
+        QCOMPARE(announced[1].object, button("loadTrackButton"));
+        QCOMPARE(announced[1].message, told);
+        for (const Announced& each : announced)
+            QCOMPARE(each.politeness, QAccessible::AnnouncementPoliteness::Polite);
+#endif
         // The captions stay.
         QCOMPARE(button("loadMapButton")->text(), QString("Načíst mapu"));
         QCOMPARE(button("loadTrackButton")->text(), QString("Načíst trať"));
@@ -379,6 +411,100 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), moveList());
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
     }
+
+    // The board reads as a text of its name and description (what a screen
+    // reader's review of the screen reads), one line standing at the board.
+    void boardReadsAsText()
+    {
+        QWidget* boardView = form->findChild<QWidget*>("boardView");
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(boardView);
+        QCOMPARE(board->role(), QAccessible::Client);
+        QAccessibleTextInterface* text = board->textInterface();
+        QVERIFY(text != nullptr);
+        const auto whole = [text] { return text->text(0, text->characterCount()); };
+        QCOMPARE(whole(), QString("Mapa. Zatím není načtena žádná mapa."));
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        const QString told = "Mapa. Řádků: 24, sloupců: 30, start: 2 , 23.";
+        QCOMPARE(whole(), told);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(told.size() - 1, QAccessible::LineBoundary, &start, &end), told);
+        const QRect onScreen(boardView->mapToGlobal(QPoint(0, 0)), QSize(240, 240));
+        for (int offset : {0, 7, static_cast<int>(told.size()) - 1}) {
+            QCOMPARE(text->characterRect(offset), onScreen);
+            QCOMPARE(text->attributes(offset, &start, &end), QString());
+            QCOMPARE(start, 0);
+            QCOMPARE(end, told.size());
+        }
+        QCOMPARE(text->characterRect(told.size()), QRect());
+        QCOMPARE(text->selectionCount(), 0);
+    }
+
+    // Entering the list, its current line carries the list's description
+    // until the current line moves or the list loses the focus.
+    void listLineDescribedOnEntry()
+    {
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QVERIFY(
+            click(button("loadTrackButton"), {steps::typeFileName(writeFile("t.trk", "3 , 2\n0 , 0\n"))}));
+        QListWidget* list = moveList();
+        QCOMPARE(list->count(), 2);
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+        QVERIFY(table != nullptr);
+        const auto described = [table, list] {
+            QStringList lines;
+            for (int row = 0; row < list->count(); ++row)
+                lines << table->cellAt(row, 0)->text(QAccessible::Description);
+            return lines;
+        };
+        const QString own = list->accessibleDescription();
+        QVERIFY(!own.isEmpty());
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // Beyond the two seconds in which an outcome goes along with the focus.
+        QTest::qWait(2100);
+        button("loadTrackButton")->setFocus();
+        QCOMPARE(described(), (QStringList{"", ""}));
+        QTest::keyClick(button("loadTrackButton"), Qt::Key_Tab);
+        QTRY_COMPARE(described(), (QStringList{"", own}));
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(described(), (QStringList{"", ""}));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("loadMapButton"));
+        QTest::keyClick(button("loadMapButton"), Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_COMPARE(described(), (QStringList{own, ""}));
+        QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(described(), (QStringList{"", ""}));
+        QCOMPARE(listLines(list), (QStringList{"5 , 21", "8 , 19"}));
+    }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Before Qt 6.8: a focus moved on within two seconds of an outcome takes
+    // it along as the next control's description, and gives each control
+    // its own description back as it moves on; later it takes nothing.
+    void outcomeGoesAlongWithFocus()
+    {
+        const QString listOwn = moveList()->accessibleDescription();
+        const QString told = "Mapa načtena. Řádků: 24, sloupců: 30.";
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), button("loadMapButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("quitButton"));
+        QCOMPARE(button("quitButton")->accessibleDescription(), told);
+        QCOMPARE(button("loadMapButton")->accessibleDescription(), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
+        QCOMPARE(button("quitButton")->accessibleDescription(), QString());
+        QTest::qWait(2100);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), moveList());
+        QCOMPARE(moveList()->accessibleDescription(), listOwn);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
+    }
+#endif
 
     void replayTwiceAppendsSecondCopy()
     {

@@ -1,22 +1,18 @@
 #include "ReferencePicture.h"
 
-#include "PictureDifference.h"
-
 #include <algorithm>
-#include <cstdio>
 
-namespace fuzzref {
+namespace reference {
 
-// The colours of the map format's table, as red, green, blue.
 race::Color cellColour(char cell)
 {
     switch (cell) {
-    case 'X': return race::rgb(0, 0, 0);
-    case 'S': return race::rgb(0, 255, 255);
-    case 'C': return race::rgb(255, 0, 0);
-    case '.': return race::rgb(0, 128, 0);
-    case ':': return race::rgb(0, 255, 0);
-    default: return race::rgb(255, 255, 255);
+    case 'X': return Black;
+    case 'S': return Aqua;
+    case 'C': return Red;
+    case '.': return Green;
+    case ':': return Lime;
+    default: return White;
     }
 }
 
@@ -44,9 +40,12 @@ void fill(Picture& picture, std::int64_t first, std::int64_t last, std::int64_t 
 
 } // namespace
 
-Picture referenceMapPicture(const std::vector<std::string>& lines)
+// Cell i of line r (R lines, the line L bytes long) covers columns
+// (i * 240) div L to that + 240 div L and rows ((R - r - 1) * 240) div R to
+// that + 255 div R. No value leaves 64 bits, so nothing wraps.
+Picture mapPicture(const std::vector<std::string>& lines)
 {
-    Picture picture(BoardSize * BoardSize, race::rgb(255, 255, 255));
+    Picture picture(BoardSize * BoardSize, White);
     const auto rows = static_cast<std::int64_t>(lines.size());
     for (std::int64_t r = 0; r < rows; ++r) {
         const std::string& line = lines[static_cast<std::size_t>(r)];
@@ -61,6 +60,10 @@ Picture referenceMapPicture(const std::vector<std::string>& lines)
     return picture;
 }
 
+// Rows ((y - 1) * 240) div R to that + 240 div R; columns from left =
+// (x * 240) div C to right = left + 240 div C + 1, drawn as a line from left
+// to right without its end point, in wrapping 32-bit arithmetic: a right
+// that wrapped below left draws the line backward, over right + 1 .. left.
 void addCarSquare(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t rows, std::int32_t cols)
 {
     const std::int64_t top = wrap((std::int64_t{y} - 1) * BoardSize) / rows;
@@ -69,21 +72,9 @@ void addCarSquare(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t
     // A row beyond 2^31 - 1 wraps to a negative one: off the board either way.
     const std::int64_t bottom = top + BoardSize / rows;
     if (right > left)
-        fill(picture, left, right - 1, top, bottom, race::rgb(255, 255, 0));
+        fill(picture, left, right - 1, top, bottom, Yellow);
     else if (right < left)
-        fill(picture, right + 1, left, top, bottom, race::rgb(255, 255, 0));
+        fill(picture, right + 1, left, top, bottom, Yellow);
 }
 
-bool samePicture(const race::Board& board, const Picture& picture)
-{
-    if (!board.hasBitmap() || board.width() != BoardSize || board.height() != BoardSize) {
-        std::fprintf(stderr, "board: no %d x %d bitmap\n", BoardSize, BoardSize);
-        return false;
-    }
-    const std::string difference = pictureDifference(board.pixels(), picture, BoardSize);
-    if (!difference.empty())
-        std::fprintf(stderr, "board: %s\n", difference.c_str());
-    return difference.empty();
-}
-
-} // namespace fuzzref
+} // namespace reference
