@@ -42,6 +42,9 @@ ROOT_MAX_AGE = 7 * 24 * 3600
 APP_ID = "cz.autoautomobil.auto"
 # The tests of debian/tests/control, each of which must pass.
 TESTS = ["e2e-none", "e2e-openbox", "e2e-weston", "e2e-mutter", "e2e-kwin"]
+# The tests that a release cannot run, and why: the runner finds the
+# desktop missing and exits 77, which autopkgtest calls SKIP.
+SKIPPED = {"forky": {"e2e-mutter": "mutter 50 has no nested mode"}}
 RECOMMENDED = ["qt6-wayland", "qt6-translations-l10n"]
 APT_ENV = {"DEBIAN_FRONTEND": "noninteractive", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin",
            "LANG": "C.UTF-8", "HOME": "/root"}
@@ -211,8 +214,13 @@ def run_autopkgtest(args, root):
     print("\n".join(lines), flush=True)
     results = dict(line.split()[:2] for line in lines if line.strip())
     for test in TESTS:
-        check(results.get(test) == "PASS", f"the autopkgtest {test} passes")
-    check(status == 0, "autopkgtest passed")
+        if test in SKIPPED.get(args.suite, {}):
+            check(results.get(test) == "SKIP", f"the autopkgtest {test} is skipped: {SKIPPED[args.suite][test]}")
+        else:
+            check(results.get(test) == "PASS", f"the autopkgtest {test} passes")
+    # autopkgtest exits 2 when a test was skipped, 0 when all passed.
+    expected = 2 if SKIPPED.get(args.suite) else 0
+    check(status == expected, f"autopkgtest exited {status}, as expected")
 
 
 def install_and_purge(args, root):
