@@ -202,7 +202,9 @@ def run_autopkgtest(args, root):
     check(len(dsc) == 1, f"the source package is {dsc}")
     run(["dpkg-source", "--extract", dsc[0], source], stdout=subprocess.DEVNULL)
     debs = sorted(glob.glob(os.path.join(os.path.dirname(args.changes), "*.deb")))
-    output = os.path.join(args.work, "autopkgtest")
+    # autopkgtest's log and each test's output, kept beside the packages.
+    output = os.path.join(os.path.dirname(args.changes), "autopkgtest")
+    shutil.rmtree(output, ignore_errors=True)
     summary = os.path.join(args.work, "summary")
     started = time.monotonic()
     status = subprocess.run(["autopkgtest", "--no-built-binaries", f"--output-dir={output}",
