@@ -4,8 +4,9 @@
 #              runs every test, lints the code: the normal build and
 #              clang-tidy, then the AddressSanitizer/UBSan build, then the
 #              Debian packages, their checks, two more builds that must give
-#              the same .deb files, and the autopkgtest in a fresh Debian
-#              root, then the fuzzers.
+#              the same .deb files, the autopkgtest in a fresh Debian
+#              root, the packages built and tested on Debian 12, 13 and
+#              testing, then the fuzzers.
 #   make package  builds the Debian source and binary packages with
 #              dpkg-buildpackage into build/package/
 JOBS ?= $(shell nproc)
@@ -62,11 +63,15 @@ PACKAGE_DIR = build/package
 package: deps-package
 	JOBS=$(JOBS) bash packaging/build-package.sh $(PACKAGE_DIR)
 
-# Checks the packages, builds them twice more to compare, and runs the
-# autopkgtest in a fresh Debian root.
+# Checks the packages, builds them twice more to compare, runs the
+# autopkgtest in a fresh Debian root, and builds, checks and tests the
+# source package on Debian 12, 13 and testing, each in fresh roots of its
+# own. The tests run side by side: most of their time is spent waiting on
+# apt, dpkg and the desktops of the end-to-end scenarios.
+PACKAGE_TEST_JOBS ?= 4
 test-package: package deps-test
 	cmake -S packaging/tests -B build/package-tests -DAUTO_PACKAGE_DIR=$(abspath $(PACKAGE_DIR))
-	ctest --test-dir build/package-tests --output-on-failure --no-tests=error
+	ctest --test-dir build/package-tests --output-on-failure --no-tests=error -j $(PACKAGE_TEST_JOBS)
 
 fuzz: deps-test
 	bash tools/run-fuzzers.sh $(FUZZ_SECONDS)

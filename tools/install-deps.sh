@@ -3,23 +3,26 @@
 # Usage: tools/install-deps.sh [build|test|package|bench|coverage|all]   (default: all)
 set -euo pipefail
 
-build=(cmake make g++ qt6-base-dev qt6-base-private-dev libwayland-dev pkg-config
+build=(cmake make g++ qt6-base-dev qt6-base-private-dev libwayland-dev pkgconf
        qt6-translations-l10n libgl-dev fonts-dejavu-core)
 # The tests' own build dependencies, which the package build needs too.
 test_build=(libgtest-dev libgmock-dev)
 test=("${test_build[@]}" clang libclang-rt-14-dev clang-format clang-tidy
       xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool x11-utils openbox imagemagick
       orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4)
-bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev libxcb-damage0-dev pkg-config)
+bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev libxcb-damage0-dev pkgconf)
 coverage=(gcovr)
 # make package: dpkg-buildpackage with debhelper; the package's build
-# dependencies are those of debian/control (build and test above).
-package=(dpkg-dev debhelper git)
+# dependencies are those of debian/control (build and test above, and
+# appstream, whose version says whether the package overrides a lintian tag).
+package=(dpkg-dev debhelper git appstream)
 # The packages' checks (lintian, readelf), the reproducibility builds
-# (faketime, diffoscope), the autopkgtest in a fresh Debian root, and the
-# end-to-end runs with Qt's Wayland platform under weston, GNOME's mutter
+# (faketime, diffoscope), the autopkgtest and the builds on Debian 12, 13
+# and testing in fresh roots of each (debootstrap, which makes testing's
+# root with its sid script, and debian-archive-keyring, which checks them;
+# unshare of util-linux; dpkg-source of dpkg-dev), and the end-to-end runs with Qt's Wayland platform under weston, GNOME's mutter
 # and KDE's KWin (kwin-wayland, with Breeze for the frames it draws).
-package_test=(lintian binutils desktop-file-utils appstream man-db librsvg2-bin debootstrap util-linux
+package_test=(lintian binutils desktop-file-utils appstream man-db librsvg2-bin debootstrap debian-archive-keyring util-linux
               faketime diffoscope autopkgtest weston qt6-wayland mutter kwin-wayland kwin-style-breeze)
 
 case "${1:-all}" in

@@ -1,26 +1,28 @@
 #!/usr/bin/python3
 """Runs the package's autopkgtest (debian/tests/control) in a fresh minimal
-Debian 12 root, then installs and purges the package there as a user would:
+Debian root of one release, then installs and purges the package there as a
+user would:
 
-  1. a minimal bookworm root (debootstrap --variant=minbase), made once and
-     kept under /var/cache/auto-install-test, is copied afresh;
+  1. a minimal root of the release (debootstrap --variant=minbase), made
+     once and kept under /var/cache/auto-install-test, is copied afresh;
   2. autopkgtest, with the chroot virtualisation server on that copy,
      installs the built packages and each test's dependencies from the
      Debian mirror, and runs the tests of the source package (unpacked from
-     the .dsc): the end-to-end scenarios against /usr/games/auto on X under
-     openbox and on weston;
+     the .dsc): the end-to-end scenarios against /usr/games/auto with no
+     window manager, under openbox, weston, mutter and KWin;
   3. `apt-get install ./auto_<version>_<arch>.deb` brings the recommended
      packages along, and `apt-get purge auto` leaves no file behind.
 
-Run as root (chroot, mounts, all of them in a private mount namespace that
-ends with the test). Needs no terminal.
+Run as root (chroot, mounts, all of them in private mount and process
+namespaces that end with the test). Needs no terminal.
 
-  autopkgtest_test.py --changes build/package/auto_1.0_amd64.changes
+  autopkgtest_test.py [--suite bookworm|trixie|forky] --changes build/package/auto_1.0_amd64.changes
 """
 
 import argparse
 import fcntl
 import glob
+import json
 import os
 import shutil
 import subprocess
@@ -30,12 +32,19 @@ import time
 
 CACHE = os.environ.get("AUTO_INSTALL_TEST_CACHE", "/var/cache/auto-install-test")
 MIRROR = "http://deb.debian.org/debian"
-SUITE = "bookworm"
+# The releases a root can be made of; forky (Debian testing) is made with
+# debootstrap's sid script, which debootstrap 1.0.128 has for it.
+SUITES = {"bookworm": [], "trixie": [], "forky": ["/usr/share/debootstrap/scripts/sid"]}
+# Testing's Release is served past its Valid-Until at times.
+APT_CONFIG = {"forky": 'Acquire::Check-Valid-Until "false";\n'}
 # A cached root older than this is bootstrapped again.
 ROOT_MAX_AGE = 7 * 24 * 3600
 APP_ID = "cz.autoautomobil.auto"
 # The tests of debian/tests/control, each of which must pass.
-TESTS = ["e2e-openbox", "e2e-weston"]
+TESTS = ["e2e-none", "e2e-openbox", "e2e-weston", "e2e-mutter", "e2e-kwin"]
+# The tests that a release cannot run, and why: the runner finds the
+# desktop missing and exits 77, which autopkgtest calls SKIP.
+SKIPPED = {"forky": {"e2e-mutter": "mutter 50 has no nested mode"}}
 RECOMMENDED = ["qt6-wayland", "qt6-translations-l10n"]
 APT_ENV = {"DEBIAN_FRONTEND": "noninteractive", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin",
            "LANG": "C.UTF-8", "HOME": "/root"}
@@ -59,28 +68,52 @@ def query(root, argv):
     return subprocess.run(["chroot", root, *argv], capture_output=True, text=True, env=APT_ENV)
 
 
-def cached_root():
-    """The pristine bootstrapped root, made when missing or too old. A lock
-    keeps two runs from making it at once; a root is only ever renamed into
-    place once complete."""
+def cached_root(suite):
+    """The pristine bootstrapped root of suite, made when missing or too old.
+    A lock per release keeps two runs from making it at once; a root is only
+    ever renamed into place once complete, and never changed after."""
     os.makedirs(CACHE, exist_ok=True)
-    pristine = os.path.join(CACHE, f"{SUITE}-minbase")
-    with open(os.path.join(CACHE, "lock"), "w") as lock:
+    pristine = os.path.join(CACHE, f"{suite}-minbase")
+    with open(os.path.join(CACHE, f"lock-{suite}"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         stamp = os.path.join(pristine, ".bootstrapped")
         if os.path.exists(stamp) and time.time() - os.path.getmtime(stamp) < ROOT_MAX_AGE:
             log(f"using the cached root {pristine}")
             return pristine
-        building = tempfile.mkdtemp(prefix="bootstrap-", dir=CACHE)
+        building = tempfile.mkdtemp(prefix=f"bootstrap-{suite}-", dir=CACHE)
         os.chmod(building, 0o755)  # the root's "/", which apt's own user must pass
-        run(["debootstrap", "--variant=minbase", SUITE, building, MIRROR], stdout=subprocess.DEVNULL)
+        run(["debootstrap", "--variant=minbase", suite, building, MIRROR, *SUITES[suite]],
+            stdout=subprocess.DEVNULL)
+        configure_apt(building, suite)
         # The root's package lists are fetched by every run; the packages
-        # themselves are kept here between runs.
+        # themselves are kept in the cache between runs.
         open(os.path.join(building, ".bootstrapped"), "w").close()
         if os.path.exists(pristine):
             shutil.rmtree(pristine)
         os.rename(building, pristine)
         return pristine
+
+
+def configure_apt(root, suite):
+    if suite in APT_CONFIG:
+        with open(os.path.join(root, "etc", "apt", "apt.conf.d", "99auto-install-test"), "w") as f:
+            f.write(APT_CONFIG[suite])
+
+
+def fresh_copy(pristine, work, name):
+    """A copy of the pristine root, in which a test may change anything."""
+    root = os.path.join(work, name)
+    run(["cp", "-a", pristine, root])
+    os.chmod(root, 0o755)
+    return root
+
+
+def in_namespaces(argv):
+    """Runs argv in mount and process namespaces of its own: its mounts end
+    with it, and what runs in a root (Orca looks for another Orca of its
+    user) sees only its own processes, not those of another test's root."""
+    return subprocess.run(["unshare", "--mount", "--propagation", "private", "--pid", "--fork", *argv],
+                          stdin=subprocess.DEVNULL).returncode
 
 
 def files_in(root, skip=("proc", "dev", "sys", "tmp", "run")):
@@ -112,24 +145,52 @@ def installed(root, package):
     return query(root, ["dpkg-query", "-W", "-f=${Status}", package]).stdout == "install ok installed"
 
 
-def prepare(root):
+def archives(suite):
+    """The cache of suite's downloaded packages."""
+    folder = os.path.join(CACHE, f"archives-{suite}")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def share_packages(source, target):
+    """Links (or copies) each .deb of source that target lacks into it, each
+    under a temporary name first, so that a reader never sees half a file."""
+    for name in os.listdir(source):
+        if name.endswith(".deb") and not os.path.exists(os.path.join(target, name)):
+            partial = os.path.join(target, f".{name}.{os.getpid()}")
+            try:
+                os.link(os.path.join(source, name), partial)
+            except OSError:
+                shutil.copy2(os.path.join(source, name), partial)
+            os.replace(partial, os.path.join(target, name))
+
+
+def keep_packages(root, suite):
+    """The packages the root downloaded, kept in the cache for the next run."""
+    downloaded = os.path.join(root, "var", "cache", "apt", "archives")
+    if os.path.isdir(downloaded):
+        share_packages(downloaded, archives(suite))
+
+
+def prepare(root, suite):
     """Mounts what the programs in the root need, from the root's own device
     nodes (debootstrap made them): nothing that runs inside reaches the
-    machine's /dev. Downloaded packages are kept in the cache."""
-    archives = os.path.join(CACHE, "archives")
-    os.makedirs(os.path.join(archives, "partial"), exist_ok=True)
+    machine's /dev. The root's apt starts with the packages that earlier
+    runs downloaded for the release, in a folder of its own: two roots of
+    one release, at work at once, each take their own apt lock."""
+    share_packages(archives(suite), os.path.join(root, "var", "cache", "apt", "archives"))
     run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "shm", os.path.join(root, "dev", "shm")])
     run(["mount", "-t", "devpts", "-o", "newinstance,ptmxmode=0666,mode=0620", "devpts",
          os.path.join(root, "dev", "pts")])
     run(["mount", "-t", "proc", "proc", os.path.join(root, "proc")])
     run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "tmp", os.path.join(root, "tmp")])
-    run(["mount", "--bind", archives, os.path.join(root, "var", "cache", "apt", "archives")])
     shutil.copy("/etc/resolv.conf", os.path.join(root, "etc", "resolv.conf"))
     # No service starts inside the root.
     policy = os.path.join(root, "usr", "sbin", "policy-rc.d")
     with open(policy, "w") as f:
         f.write("#!/bin/sh\nexit 101\n")
     os.chmod(policy, 0o755)
+    configure_apt(root, suite)
     in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
 
 
@@ -141,7 +202,9 @@ def run_autopkgtest(args, root):
     check(len(dsc) == 1, f"the source package is {dsc}")
     run(["dpkg-source", "--extract", dsc[0], source], stdout=subprocess.DEVNULL)
     debs = sorted(glob.glob(os.path.join(os.path.dirname(args.changes), "*.deb")))
-    output = os.path.join(args.work, "autopkgtest")
+    # autopkgtest's log and each test's output, kept beside the packages.
+    output = os.path.join(os.path.dirname(args.changes), "autopkgtest")
+    shutil.rmtree(output, ignore_errors=True)
     summary = os.path.join(args.work, "summary")
     started = time.monotonic()
     status = subprocess.run(["autopkgtest", "--no-built-binaries", f"--output-dir={output}",
@@ -153,8 +216,13 @@ def run_autopkgtest(args, root):
     print("\n".join(lines), flush=True)
     results = dict(line.split()[:2] for line in lines if line.strip())
     for test in TESTS:
-        check(results.get(test) == "PASS", f"the autopkgtest {test} passes")
-    check(status == 0, "autopkgtest passed")
+        if test in SKIPPED.get(args.suite, {}):
+            check(results.get(test) == "SKIP", f"the autopkgtest {test} is skipped: {SKIPPED[args.suite][test]}")
+        else:
+            check(results.get(test) == "PASS", f"the autopkgtest {test} passes")
+    # autopkgtest exits 2 when a test was skipped, 0 when all passed.
+    expected = 2 if SKIPPED.get(args.suite) else 0
+    check(status == expected, f"autopkgtest exited {status}, as expected")
 
 
 def install_and_purge(args, root):
@@ -194,19 +262,51 @@ def install_and_purge(args, root):
 def inside(args):
     """The test proper, in a private mount namespace, on the root copied to
     args.root."""
-    prepare(args.root)
-    run_autopkgtest(args, args.root)
-    install_and_purge(args, args.root)
+    times = {}
+    for name, step in (("autopkgtest-prepare", lambda: prepare(args.root, args.suite)),
+                       ("autopkgtest", lambda: run_autopkgtest(args, args.root)),
+                       ("install-purge", lambda: install_and_purge(args, args.root))):
+        started = time.monotonic()
+        step()
+        times[name] = round(time.monotonic() - started, 1)
+        if args.times:
+            with open(args.times, "w") as f:
+                json.dump(times, f)
     return 0
+
+
+def test_packages(suite, changes, keep=False, times=None):
+    """The autopkgtest and the install and purge in a fresh copy of suite's
+    root, against the packages that changes lists; the exit status. times,
+    a file, gets the seconds of each step."""
+    started = time.monotonic()
+    pristine = cached_root(suite)
+    work = tempfile.mkdtemp(prefix=f"auto-autopkgtest-{suite}-", dir="/var/tmp")
+    try:
+        root = fresh_copy(pristine, work, "root")
+        status = in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--suite", suite,
+                                "--changes", changes, "--root", root, "--work", work]
+                               + (["--times", times] if times else []))
+    finally:
+        keep_packages(os.path.join(work, "root"), suite)
+        if keep:
+            log(f"kept {work}")
+        else:
+            subprocess.run(["rm", "-rf", "--one-file-system", work])
+    log(f"autopkgtest and install test on {suite} {'passed' if status == 0 else 'FAILED'} "
+        f"in {time.monotonic() - started:.1f} s")
+    return status
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--changes", required=True, help="the .changes file of the built packages")
+    parser.add_argument("--suite", choices=sorted(SUITES), default="bookworm", help="the Debian release of the root")
     parser.add_argument("--keep", action="store_true", help="keep the root for a look after the test")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--root", help=argparse.SUPPRESS)
     parser.add_argument("--work", help=argparse.SUPPRESS)
+    parser.add_argument("--times", help=argparse.SUPPRESS)
     args = parser.parse_args()
     args.changes = os.path.abspath(args.changes)
     if args.inside:
@@ -214,25 +314,7 @@ def main():
     if os.geteuid() != 0:
         print("autopkgtest_test.py needs root (chroot, mounts)", file=sys.stderr)
         return 77
-    started = time.monotonic()
-    pristine = cached_root()
-    work = tempfile.mkdtemp(prefix="auto-autopkgtest-", dir="/var/tmp")
-    root = os.path.join(work, "root")
-    try:
-        run(["cp", "-a", pristine, root])
-        os.chmod(root, 0o755)
-        # The mounts live in a namespace of their own: they end with it, and
-        # the root is removed from here, where it never had any.
-        status = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable,
-                                 os.path.abspath(__file__), "--inside", "--changes", args.changes,
-                                 "--root", root, "--work", work], stdin=subprocess.DEVNULL).returncode
-    finally:
-        if args.keep:
-            log(f"kept {work}")
-        else:
-            subprocess.run(["rm", "-rf", "--one-file-system", work])
-    log(f"autopkgtest and install test {'passed' if status == 0 else 'FAILED'} in {time.monotonic() - started:.1f} s")
-    return status
+    return test_packages(args.suite, args.changes, args.keep)
 
 
 if __name__ == "__main__":

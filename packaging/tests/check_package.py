@@ -139,12 +139,21 @@ def check_fields(args):
     for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
         if library not in names:
             return fail(f"Depends lacks {library}: {depends}")
-    # The window uses Qt's private platform interface, bound to one Qt release.
-    abi = subprocess.run(["dpkg-query", "--showformat=${Provides}", "--show", "libqt6core6"], capture_output=True,
-                         text=True, check=True).stdout
-    expected_abi = re.search(r"qt6-base-abi \(= [^)]+\)", abi).group(0)
-    if expected_abi not in depends:
-        return fail(f"Depends lacks {expected_abi}: {depends}")
+    # Before Qt 6.8 the window uses Qt's private platform interface, whose
+    # ABI holds within one Qt release: the package is bound to the release
+    # that libqt6core6* names by its ABI virtual package. From 6.8 it is not.
+    core = subprocess.run(["dpkg-query", "--showformat=${db:Status-Abbrev}|${Version}|${Provides}\n", "--show",
+                           "libqt6core6*"], capture_output=True, text=True, check=True).stdout
+    version, provides = next(line.split("|")[1:] for line in core.splitlines() if line.startswith("ii"))
+    abi = re.search(r"qt6-base(?:-private)?-abi \(= [^)]+\)", provides)
+    pins = [d for d in depends if re.match(r"qt6-base(-private)?-abi ", d)]
+    expected_abi = None
+    if subprocess.run(["dpkg", "--compare-versions", version, "lt", "6.8"]).returncode == 0:
+        expected_abi = abi.group(0)
+        if pins != [expected_abi]:
+            return fail(f"Qt {version}: Depends should hold {expected_abi}: {depends}")
+    elif pins:
+        return fail(f"Qt {version}: the program uses no private Qt API, yet Depends pins {pins}")
     unversioned = [d for d in depends if "(>=" not in d and d != expected_abi]
     if unversioned:
         return fail(f"Depends without the version shlibdeps computes: {unversioned}")

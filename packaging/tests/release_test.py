@@ -1,0 +1,214 @@
+#!/usr/bin/python3
+"""Builds, checks and tests the source package on one Debian release, in
+fresh minimal roots of that release alone:
+
+  1. a fresh copy of the release's minimal root (autopkgtest_test.py keeps
+     the pristine one under /var/cache/auto-install-test);
+  2. in it, the build dependencies of the .dsc from that release's archive
+     (apt-get build-dep), then dpkg-buildpackage, which runs the build-time
+     tests; no compiler or linker warning may be in the build's output;
+  3. there too, that release's lintian over the .changes, with pedantic,
+     info and experimental tags shown: no error and no warning;
+  4. in another fresh copy, the autopkgtest and the install and purge of
+     autopkgtest_test.py, against the packages built in step 2.
+
+The packages, build.log, lintian.log and times.json (each step's seconds)
+land in OUTPUT_DIR. Run as root (chroot, mounts, in private namespaces).
+
+  release_test.py --suite trixie --dsc build/package/auto_1.0.dsc --output build/package-trixie
+"""
+
+import argparse
+import glob
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import autopkgtest_test as roots  # noqa: E402
+
+# Lines of a build's output that are compiler or linker warnings (GCC's
+# "file:line:column: warning:", cc1plus', ld's), or CMake's, but the one
+# that dh_auto_configure's standard variables bring to every project that
+# does not read them all (CMAKE_EXPORT_NO_PACKAGE_REGISTRY, ...).
+WARNING = re.compile(r"^(?:\S+:\d+(?::\d+)?: warning: |cc1plus: warning: |\S*ld: warning: |CMake Warning)")
+UNUSED_CLI = "Manually-specified variables were not used by the project:"
+
+
+def step(times, name, function, *args, **kwargs):
+    started = time.monotonic()
+    try:
+        return function(*args, **kwargs)
+    finally:
+        times[name] = round(time.monotonic() - started, 1)
+        roots.log(f"{name}: {times[name]} s")
+
+
+def build_inside(args):
+    """In the root at args.root (in private namespaces): build dependencies,
+    build, lintian; results to args.output."""
+    root, times = args.root, {}
+    step(times, "prepare", roots.prepare, root, args.suite)
+    build = os.path.join(root, "build")
+    os.makedirs(build)
+    for path in [args.dsc] + source_files(args.dsc):
+        shutil.copy(path, build)
+    dsc = os.path.basename(args.dsc)
+    step(times, "build-deps", roots.in_root, root,
+         ["sh", "-c", f"cd /build && apt-get build-dep -y -q --no-install-recommends ./{dsc}"],
+         stdout=subprocess.DEVNULL)
+    core = roots.query(root, ["dpkg-query", "--show", "--showformat=${db:Status-Abbrev}|${Version}|${Provides}\n",
+                              "libqt6core6*"]).stdout
+    qt, qt_provides = next(line.split("|")[1:] for line in core.splitlines() if line.startswith("ii"))
+    roots.log(f"Qt on {args.suite}: {qt}")
+    jobs = os.environ.get("JOBS") or str(len(os.sched_getaffinity(0)))
+    env = {"DEB_BUILD_OPTIONS": f"parallel={jobs}"}
+    with open(os.path.join(args.output, "build.log"), "w") as log_file:
+        status = step(times, "build", lambda: subprocess.run(
+            ["chroot", root, "sh", "-c",
+             f"cd /build && dpkg-source --extract {dsc} source && cd source && "
+             "env DEB_BUILD_OPTIONS=\"$0\" dpkg-buildpackage --unsigned-source --unsigned-changes 2>&1",
+             env["DEB_BUILD_OPTIONS"]],
+            env=roots.APT_ENV, stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT).returncode)
+    for path in glob.glob(os.path.join(build, "*")):
+        if os.path.isfile(path):
+            shutil.copy(path, args.output)
+    roots.check(status == 0, f"dpkg-buildpackage on {args.suite} passed (exit {status}; build.log)")
+    changes = glob.glob(os.path.join(build, "*.changes"))
+    roots.check(len(changes) == 1, f"the build made {[os.path.basename(c) for c in changes]}")
+    step(times, "lintian-install", roots.in_root, root,
+         ["apt-get", "install", "-y", "-q", "--no-install-recommends", "lintian", "appstream"], stdout=subprocess.DEVNULL)
+    lintian = step(times, "lintian", subprocess.run,
+                   ["chroot", root, "lintian", "--allow-root", "-EvIL", "+pedantic", "--fail-on", "error,warning",
+                    "/build/" + os.path.basename(changes[0])],
+                   env=roots.APT_ENV, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    with open(os.path.join(args.output, "lintian.log"), "w") as f:
+        f.write(lintian.stdout + lintian.stderr)
+    roots.log(f"lintian exited {lintian.returncode}")
+    # What lintian's appstream-metadata-validation-failed stands for, which
+    # debian/auto.lintian-overrides overrides for the missing homepage.
+    deb = os.path.basename(glob.glob(os.path.join(build, "auto_*.deb"))[0])
+    appstream = roots.query(root, ["sh", "-c", f"dpkg-deb --extract /build/{deb} /tmp/tree && "
+                                   "appstreamcli validate-tree --no-net /tmp/tree"])
+    with open(os.path.join(args.output, "appstream.log"), "w") as f:
+        f.write(appstream.stdout + appstream.stderr)
+    with open(os.path.join(args.output, "times.json"), "w") as f:
+        json.dump(dict(times, qt=qt, qt_provides=qt_provides), f)
+    return 0
+
+
+def source_files(dsc):
+    """The files a .dsc names beside it."""
+    with open(dsc, encoding="utf-8") as f:
+        text = f.read()
+    files = re.search(r"^Files:\n((?: .*\n)+)", text, re.MULTILINE).group(1)
+    return [os.path.join(os.path.dirname(dsc), line.split()[2]) for line in files.splitlines()]
+
+
+def check_build(args):
+    """What the build's output and lintian's report must show."""
+    with open(os.path.join(args.output, "build.log"), encoding="utf-8", errors="replace") as f:
+        log = f.read()
+    lines = log.splitlines()
+    warnings = [line for i, line in enumerate(lines) if WARNING.match(line)
+                and not (line == "CMake Warning:" and i + 1 < len(lines) and lines[i + 1].strip() == UNUSED_CLI)]
+    print("\n".join(warnings) or "the build printed no compiler, linker or CMake warning", flush=True)
+    roots.check(not warnings, f"the build on {args.suite} printed no compiler, linker or CMake warning "
+                f"({len(warnings)} found)")
+    summary = re.search(r"^100% tests passed, 0 tests failed out of (\d+)$", log, re.MULTILINE)
+    roots.check(summary is not None, f"the build-time tests passed on {args.suite}"
+                + (f" ({summary.group(1)} tests)" if summary else ""))
+    check_pin(args)
+    with open(os.path.join(args.output, "appstream.log"), encoding="utf-8") as f:
+        appstream = f.read()
+    print(appstream.strip(), flush=True)
+    problems = [line.strip() for line in appstream.splitlines() if re.match(r"\s*[EW]: ", line)]
+    roots.check(all(p.endswith(":~: url-homepage-missing") for p in problems),
+                f"{args.suite}'s appstreamcli finds nothing wrong in the metadata but the missing homepage ({problems})")
+    with open(os.path.join(args.output, "lintian.log"), encoding="utf-8") as f:
+        report = f.read()
+    print(report.strip() or "lintian: no tag at all", flush=True)
+    reported = [line for line in report.splitlines() if re.match(r"[EW]: ", line)]
+    roots.check(not reported, f"{args.suite}'s lintian reports no error and no warning ({reported})")
+
+
+def check_pin(args):
+    """Before Qt 6.8 the window uses Qt's private platform interface and the
+    package is bound to the Qt release it was built with; from 6.8 it is not."""
+    with open(os.path.join(args.output, "times.json")) as f:
+        built = json.load(f)
+    deb = glob.glob(os.path.join(args.output, "auto_*.deb"))
+    depends = [d.strip() for d in subprocess.run(["dpkg-deb", "--field", deb[0], "Depends"], capture_output=True,
+                                                 text=True, check=True).stdout.split(",")]
+    pins = [d for d in depends if re.match(r"qt6-base(-private)?-abi ", d)]
+    if subprocess.run(["dpkg", "--compare-versions", built["qt"], "lt", "6.8"]).returncode == 0:
+        abi = re.search(r"qt6-base(?:-private)?-abi \(= [^)]+\)", built["qt_provides"])
+        roots.check(abi is not None and pins == [abi.group(0)], f"Qt {built['qt']}: Depends pins {pins}")
+    else:
+        roots.check(not pins, f"Qt {built['qt']}: the program uses no private Qt API, and Depends pins none")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--suite", required=True, choices=sorted(roots.SUITES))
+    parser.add_argument("--dsc", required=True, help="the source package to build")
+    parser.add_argument("--output", required=True, help="folder for the packages and logs (emptied first)")
+    parser.add_argument("--keep", action="store_true", help="keep the roots for a look after the test")
+    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("--root", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    args.dsc = os.path.abspath(args.dsc)
+    args.output = os.path.abspath(args.output)
+    if args.inside:
+        return build_inside(args)
+    if os.geteuid() != 0:
+        print("release_test.py needs root (chroot, mounts)", file=sys.stderr)
+        return 77
+
+    started = time.monotonic()
+    times = {}
+    shutil.rmtree(args.output, ignore_errors=True)
+    os.makedirs(args.output)
+    pristine = step(times, "root", roots.cached_root, args.suite)
+    work = tempfile.mkdtemp(prefix=f"auto-build-{args.suite}-", dir="/var/tmp")
+    try:
+        root = step(times, "copy", roots.fresh_copy, pristine, work, "root")
+        status = roots.in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--suite", args.suite,
+                                      "--dsc", args.dsc, "--output", args.output, "--root", root])
+    finally:
+        roots.keep_packages(os.path.join(work, "root"), args.suite)
+        if args.keep:
+            roots.log(f"kept {work}")
+        else:
+            subprocess.run(["rm", "-rf", "--one-file-system", work])
+    times_path = os.path.join(args.output, "times.json")
+    if os.path.exists(times_path):
+        with open(times_path) as f:
+            times.update(json.load(f))
+    try:
+        check_build(args)
+        roots.check(status == 0, f"the build and lintian ran in the {args.suite} root (exit {status})")
+        changes = glob.glob(os.path.join(args.output, "*.changes"))
+        test_times = os.path.join(args.output, "autopkgtest-times.json")
+        status = step(times, "autopkgtest-all", roots.test_packages, args.suite, changes[0], args.keep, test_times)
+        if os.path.exists(test_times):
+            with open(test_times) as f:
+                times.update(json.load(f))
+    except (AssertionError, OSError) as failure:
+        print(f"FAIL: {failure}", flush=True)
+        status = 1
+    finally:
+        times["all"] = round(time.monotonic() - started, 1)
+        with open(times_path, "w") as f:
+            json.dump(times, f)
+        roots.log(f"{args.suite}: {json.dumps(times)}")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
