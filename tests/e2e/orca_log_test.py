@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""orca.py's reading of Orca's debug log, on lines that Orca 43 (Debian 12),
+"""orca_log.py's reading of Orca's debug log, on lines that Orca 43 (Debian 12),
 48 (Debian 13) and 51 (Debian testing) wrote in the orca_* scenarios, led by
 the time that the scenarios' customizations add to each line."""
 
@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import orca  # noqa: E402
+import orca_log  # noqa: E402
 
 # (Orca, a line of its log, the utterance read from it or None)
 UTTERANCES = [
@@ -92,7 +92,7 @@ class OrcaLogTest(unittest.TestCase):
     def test_utterances(self):
         for release, line, expected in UTTERANCES:
             with self.subTest(orca=release, line=line[:60]):
-                reader = orca.LogReader()
+                reader = orca_log.LogReader()
                 reader.feed(line + "\n")
                 said = [r.text for r in reader.records if r.kind == "speech"]
                 self.assertEqual(said, [] if expected is None else [expected])
@@ -100,7 +100,7 @@ class OrcaLogTest(unittest.TestCase):
     def test_key_press_then_reply(self):
         for release, block, key, received in KEY_PRESSES:
             with self.subTest(orca=release):
-                reader = orca.LogReader()
+                reader = orca_log.LogReader()
                 # Fed in two pieces, the first ending inside a line.
                 text = block + RELEASE + SPOKEN
                 reader.feed(text[:100])
@@ -113,7 +113,7 @@ class OrcaLogTest(unittest.TestCase):
     def test_reply_logged_before_its_key(self):
         # Orca 48 logged the error box's announcement, then the event of the
         # Return it had received before it.
-        reader = orca.LogReader()
+        reader = orca_log.LogReader()
         reader.feed("""\
 1798239089.243063 22:51:29.243061 - SPEECH OUTPUT: 'alert auto.' {'established': False}
 1798239089.244866 22:51:29.244859 - SPEECH OUTPUT: 'File not found.' {'established': False}
@@ -125,7 +125,7 @@ class OrcaLogTest(unittest.TestCase):
         for text, after, seconds in [("alert", None, 0.0578), ("File not found.", "alert", 0.0596),
                                      ("OK", "File not found.", 0.2129), ("Konec", None, None)]:
             with self.subTest(text=text):
-                key, delay = orca.reply_delay(reader.records, text, after)
+                key, delay = orca_log.reply_delay(reader.records, text, after)
                 self.assertEqual(key, "Return")
                 if seconds is None:
                     self.assertIsNone(delay)
@@ -135,7 +135,7 @@ class OrcaLogTest(unittest.TestCase):
     def test_key_typed_before_the_mark(self):
         # Orca 48 logged the name's last key after the mark taken before
         # Return was sent.
-        reader = orca.LogReader()
+        reader = orca_log.LogReader()
         reader.feed("""\
 1798239088.330000 KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT
 1798239088.330000                  keyval_name='p'
@@ -147,14 +147,14 @@ class OrcaLogTest(unittest.TestCase):
 """)
         for sent, key, seconds in [(1798239088.33, "Return", 0.2), (None, "p", 0.21385)]:
             with self.subTest(sent=sent):
-                self.assertEqual(orca.reply_delay(reader.records, "Načíst mapu", sent=sent)[0], key)
-                self.assertAlmostEqual(orca.reply_delay(reader.records, "Načíst mapu", sent=sent)[1], seconds,
+                self.assertEqual(orca_log.reply_delay(reader.records, "Načíst mapu", sent=sent)[0], key)
+                self.assertAlmostEqual(orca_log.reply_delay(reader.records, "Načíst mapu", sent=sent)[1], seconds,
                                        places=4)
 
     def test_words_ignore_the_space_orca_51_drops(self):
         said = ["Trať přehrána. Přidáno tahů: 1, auto skončilo na 5, 21, zastavení na zdi: 0."]
-        self.assertTrue(orca.mentions("auto skončilo na 5 , 21, zastavení")(said))
-        self.assertFalse(orca.mentions("auto skončilo na 5 , 22")(said))
+        self.assertTrue(orca_log.mentions("auto skončilo na 5 , 21, zastavení")(said))
+        self.assertFalse(orca_log.mentions("auto skončilo na 5 , 22")(said))
 
 
 if __name__ == "__main__":

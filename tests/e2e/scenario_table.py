@@ -1,0 +1,113 @@
+"""Every scenario, in one table: the module (by theme) that holds it, the
+desktops CTest runs it on, whether it listens with Orca, the program's
+command-line arguments, and why it runs where it runs. CMake reads this
+table through `run_e2e.py --list`; the runner, without --scenario, runs a
+desktop's scenarios from it. Named explicitly, a scenario runs on any
+desktop.
+
+This module imports the standard library alone: CMake reads it at
+configure time, where no accessibility bus (nor pyatspi) need exist.
+"""
+
+import collections
+import importlib
+
+EVERY = ("none", "openbox", "weston", "mutter", "kwin")
+X = ("none", "openbox")
+MODEL = ("openbox",)
+
+# Why a scenario runs on the desktops it does.
+WHY_MODEL = "checks the race model and the program's reading, which are the same on every desktop"
+WHY_EVERY = "checks what each desktop gives the window"
+# Wayland lets no program place its window and tells a client no screen
+# coordinates and no window ids; its desktops run the scenarios through
+# the accessibility bus and the output's pixels only.
+WHY_X = ("places the window, clicks at a control's place on the screen, reads X window properties or sends "
+         "real keys through XTEST: X only")
+# Orca gets the keyboard from the X server (real keys through XTEST), which
+# a Wayland desktop does not have; one Orca per user, so one at a time.
+WHY_ORCA = "heard through Orca, which takes the X server's keyboard: X only, one at a time"
+
+Row = collections.namedtuple("Row", "name module desktops orca arguments why")
+
+
+def row(name, module, desktops, why, orca=False, arguments=()):
+    return Row(name, module, desktops, orca, arguments, why)
+
+
+TABLE = [
+    # The race model through the window: one desktop.
+    row("board_before_drawing_and_worked_map", "model_scenarios", MODEL, WHY_MODEL),
+    row("worked_track", "model_scenarios", MODEL, WHY_MODEL),
+    row("missing_file_then_map", "model_scenarios", MODEL, WHY_MODEL),
+    row("missing_track", "model_scenarios", MODEL, WHY_MODEL),
+    row("replay_before_map", "model_scenarios", MODEL, WHY_MODEL),
+    row("bad_track_line", "model_scenarios", MODEL, WHY_MODEL),
+    row("cancel_changes_nothing", "model_scenarios", MODEL, WHY_MODEL),
+    row("track_dialog_opens_on_map_name", "model_scenarios", MODEL, WHY_MODEL),
+    row("konec_exits", "model_scenarios", MODEL, WHY_MODEL),
+    row("examples_match_model", "model_scenarios", MODEL, WHY_MODEL),
+    row("huge_track_bounded_memory", "model_scenarios", MODEL,
+        "checks the track reader's time and memory, which no desktop changes"),
+    # The window, its place and its frame.
+    row("every_control_visible", "window_scenarios", EVERY, WHY_EVERY),
+    row("close_box_exits", "window_scenarios", EVERY, "each desktop's own close box"),
+    row("window_place_and_size", "window_scenarios", X, WHY_X),
+    row("qt_options_ignored", "window_scenarios", X, WHY_X,
+        arguments=("-platform", "offscreen", "-display", ":99", "-geometry", "300x200+600+500",
+                   "-qwindowtitle", "Jiné", "-reverse", "-style", "windows")),
+    row("minimum_size", "window_scenarios", X, WHY_X),
+    # The dialogs' places are looked for in the pixels of a nested
+    # compositor's output; where a window manager places them on X they
+    # stand as it puts them.
+    row("dialogs_centred_over_window", "window_scenarios", ("mutter", "kwin"),
+        "the dialogs' places as a nested compositor's output shows them (mutter, KWin)"),
+    # The client area that the frame leaves matters where someone draws a
+    # frame: not on the bare X server; on weston and mutter Qt draws it and
+    # knows its size.
+    row("no_blank_band", "window_scenarios", ("openbox", "kwin"),
+        "where someone else draws the frame: openbox, and KWin, which tells Qt nothing of its size"),
+    # As a person at the mouse and keyboard.
+    row("typed_name_then_next_click", "input_scenarios", X, WHY_X),
+    row("keyboard_only", "input_scenarios", X, WHY_X),
+    row("long_replay_shows_newest_line", "input_scenarios", X, WHY_X),
+    row("long_bad_field", "input_scenarios", X, WHY_X),
+    # As any assistive technology receives it, over the accessibility bus.
+    row("window_is_frame_and_comes_back", "a11y_scenarios", EVERY, WHY_EVERY),
+    row("error_box_is_alert", "a11y_scenarios", EVERY, WHY_EVERY),
+    row("board_describes_itself", "a11y_scenarios", EVERY, WHY_EVERY),
+    # As a blind user hears it, with Orca.
+    row("orca_eight_loads_keep_speaking", "orca_scenarios", X, WHY_ORCA, orca=True),
+    row("orca_load_confirmations", "orca_scenarios", X, WHY_ORCA, orca=True),
+    row("orca_error_is_alert", "orca_scenarios", X, WHY_ORCA, orca=True),
+    row("orca_list_reads_newest_line", "orca_scenarios", X, WHY_ORCA, orca=True),
+    row("orca_quick_typist_hears_outcomes", "orca_scenarios", X, WHY_ORCA, orca=True),
+    row("orca_dialog_heard_as_what_it_asks", "orca_scenarios", X, WHY_ORCA, orca=True),
+    row("orca_list_description_heard", "orca_scenarios", X, WHY_ORCA, orca=True),
+    row("orca_flat_review_reads_board", "orca_scenarios", X, WHY_ORCA, orca=True),
+]
+
+SCENARIOS = {entry.name: entry for entry in TABLE}
+
+
+def function(entry):
+    """The scenario's function, scenario_<name> of its module. Imported
+    only here, in the process that runs it: the scenario modules import
+    pyatspi."""
+    return getattr(importlib.import_module(entry.module), "scenario_" + entry.name)
+
+
+def listing():
+    """One line a scenario for CMake: its name, its desktops (separated by
+    commas) and "orca" or "-"."""
+    return "".join(f"{e.name} {','.join(e.desktops)} {'orca' if e.orca else '-'}\n" for e in TABLE)
+
+
+def unlisted():
+    """The scenario_* functions of the scenario modules that the table does
+    not list (which no test would run)."""
+    listed = {("scenario_" + e.name, e.module) for e in TABLE}
+    found = set()
+    for module in sorted({e.module for e in TABLE}):
+        found |= {(name, module) for name in vars(importlib.import_module(module)) if name.startswith("scenario_")}
+    return sorted(f"{module}.{name}" for name, module in found - listed)
