@@ -287,13 +287,18 @@ LIST_DESCRIPTION = "Místo auta po každém tahu: sloupec , řádek na desce po�
 
 
 def heard_in_order(*texts):
-    """A predicate over utterances: each text is spoken whole, in order, one
-    utterance after the other."""
+    """A predicate over utterances: each text is spoken whole, in order,
+    after the one before, in a later utterance or later in the same one
+    (Orca 48 and later say a list's name and description as one)."""
     def said(utterances):
-        at = 0
+        at, start = 0, 0
         for text in texts:
-            at = next((i + 1 for i, u in enumerate(utterances[at:], at) if orca_log.words(text) in orca_log.words(u)), None)
-            if at is None:
+            for i, u in enumerate(utterances[at:], at):
+                found = orca_log.words(u).find(orca_log.words(text), start if i == at else 0)
+                if found >= 0:
+                    at, start = i, found + len(orca_log.words(text))
+                    break
+            else:
                 return False
         return True
 
