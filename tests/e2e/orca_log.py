@@ -92,6 +92,7 @@ class LogReader:
         self._pending = ""
         self._event = None  # (time logged, pressed) of the keyboard event being read
         self._key = None  # its Record, once its key's name is read
+        self._speech = None  # (time logged, text so far) of an utterance whose voice goes on
 
     def feed(self, text):
         lines = (self._pending + text).split("\n")
@@ -102,17 +103,32 @@ class LogReader:
     def _line(self, line):
         stamped = _STAMP.match(line)
         at, rest = (float(stamped.group(1)), stamped.group(2)) if stamped else (None, line)
+        if self._speech is not None:
+            begun_at, begun = self._speech
+            self._speech = None
+            if rest[:1].isspace():
+                self._speech_line(begun_at, begun + "\n" + rest)
+                return
         if self._event and _EVENT_DETAIL.match(rest):
             self._event_detail(rest)
             return
         self._event = self._key = None
-        said = utterance(rest)
-        if said is not None:
-            self.records.append(Record("speech", at, said))
+        if _SPEECH_START in rest:
+            self._speech_line(at, rest)
             return
         event = _KEY_EVENT.search(rest)
         if event:
             self._event = (at, event.group(1) == "PRESSED")
+
+    def _speech_line(self, at, rest):
+        """An utterance's line; one whose voice is not closed yet is kept for
+        the next line: Orca 51 wraps a voice wider than 150 characters (as in
+        flat review) onto lines of their own, indented."""
+        said = utterance(rest)
+        if said is not None:
+            self.records.append(Record("speech", at, said))
+        else:
+            self._speech = (at, rest)
 
     def _event_detail(self, rest):
         """A line of the keyboard event being read."""

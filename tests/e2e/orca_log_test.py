@@ -33,6 +33,13 @@ UTTERANCES = [
      "Trať přehrána. Přidáno tahů: 1, auto skončilo na 5, 21, zastavení na zdi: 0."),
     ("51", "1798237900.779617 22:31:40.779605 - SPEECH OUTPUT: '5, 21'{'established': 'False', "
      "'voice-type': 'default'}", "5, 21"),
+    # Flat review's voice, wider than Orca 51 prints on one line.
+    ("51", "1798242580.039468 23:49:40.039455 - SPEECH OUTPUT: 'Načíst mapu'{'established': 'False',\n"
+     "1798242580.039468                    'family': \"{'dialect': 'None', 'gender': 'None', 'lang': 'None', "
+     "'name': 'None', 'variant': 'None'}\",\n"
+     "1798242580.039468                    'voice-type': 'default'}", "Načíst mapu"),
+    ("51", "1798242580.039468 23:49:40.039455 - SPEECH OUTPUT: 'Načíst mapu'{'established': 'False',\n"
+     "1798242580.039531 23:49:40.039523 - SPEECH DISPATCHER: Speaking 'Načíst mapu' as string", None),
     ("48", "1798237894.132984 22:31:34.132977 - GSETTINGS SCHEMA HANDLE: typing-echo/key-echo = False", None),
 ]
 
