@@ -26,6 +26,10 @@ SCENARIO_TIMEOUT = 120
 # (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
 
+
+class Skip(Exception):
+    """A scenario that cannot be run as it stands here, with the reason."""
+
 __all__ = ["Scenario", "check", "model_board", "wait_until"]
 
 
@@ -220,6 +224,9 @@ def run_child(args):
             else:
                 try:
                     scenario(s)
+                except Skip as why:
+                    print(f"SKIP: {args.child}: {why}")
+                    return SKIPPED
                 finally:
                     if heard:
                         heard.print_replies()
