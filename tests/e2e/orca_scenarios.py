@@ -186,10 +186,9 @@ def scenario_orca_error_is_alert(s):
     expect_window_heard(s)
 
 
-def scenario_orca_list_reads_newest_line(s):
-    """Entering the list after a replay reads its newest line; Up reads the
-    line before it."""
-    heard_at_start(s)
+def load_circuit_then_lap(s):
+    """From "Načíst mapu": the circuit map, Tab on to "Načíst trať", then
+    the lap, each heard on its way."""
     real_input.press("space")
     type_name_and_return(s, CIRCUIT, "Načíst mapu")
     heard_after(s, "Tab", "Konec", "to the track's button")
@@ -197,6 +196,13 @@ def scenario_orca_list_reads_newest_line(s):
     real_input.press("space")
     type_name_and_return(s, LAP, "Načíst trať")
     s.expect_lines(LAP_LINES)
+
+
+def scenario_orca_list_reads_newest_line(s):
+    """Entering the list after a replay reads its newest line; Up reads the
+    line before it."""
+    heard_at_start(s)
+    load_circuit_then_lap(s)
     heard_after(s, "Tab", LAP_LINES[-1], "entering the list")
     heard_after(s, "Up", LAP_LINES[-2], "Up in the list")
     expect_window_heard(s)
@@ -320,13 +326,7 @@ def scenario_orca_list_description_heard(s):
     heard_after(s, "shift+Tab", "Načíst trať", "back to the track's button")
     heard_after(s, "shift+Tab", "Konec", "to the map's button")
     heard_after(s, "shift+Tab", "Načíst mapu", "to the map's button")
-    real_input.press("space")
-    type_name_and_return(s, CIRCUIT, "Načíst mapu")
-    heard_after(s, "Tab", "Konec", "to the track's button")
-    heard_after(s, "Tab", "Načíst trať", "to the track's button")
-    real_input.press("space")
-    type_name_and_return(s, LAP, "Načíst trať")
-    s.expect_lines(LAP_LINES)
+    load_circuit_then_lap(s)
     # A replay's outcome goes along with a focus moved within two seconds.
     time.sleep(2.1)
     said = heard_after(s, "Tab", LIST_DESCRIPTION, "entering the list after a replay")
