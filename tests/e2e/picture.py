@@ -3,14 +3,27 @@ end-to-end tests need: reading captures and dumps, cutting out the board,
 painting expected rectangles, and describing differences."""
 
 import os
+import re
 
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
-AQUA = (0, 255, 255)
-RED = (255, 0, 0)
-GREEN = (0, 128, 0)
-LIME = (0, 255, 0)
-YELLOW = (255, 255, 0)
+COLOURS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "BoardColours.def")
+
+
+def _read_colours():
+    """The tests' one colour table, shared with the C++ tests: each
+    COLOUR(Name, red, green, blue) line, as (red, green, blue) by name."""
+    with open(COLOURS_FILE, encoding="ascii") as f:
+        rows = re.findall(r"^COLOUR\((\w+), (\d+), (\d+), (\d+)\)$", f.read(), re.MULTILINE)
+    return {name.upper(): (int(r), int(g), int(b)) for name, r, g, b in rows}
+
+
+_COLOURS = _read_colours()
+WHITE = _COLOURS["WHITE"]
+BLACK = _COLOURS["BLACK"]
+AQUA = _COLOURS["AQUA"]
+RED = _COLOURS["RED"]
+GREEN = _COLOURS["GREEN"]
+LIME = _COLOURS["LIME"]
+YELLOW = _COLOURS["YELLOW"]
 
 
 class Picture:

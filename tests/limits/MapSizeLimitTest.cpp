@@ -9,6 +9,7 @@
 #include "MapLoader.h"
 #include "ProcessMeter.h"
 #include "RaceState.h"
+#include "ReferencePicture.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_P(OversizedMapTest, IsRefusedAtOnceAfterReadingOnlyTheBudget)
     EXPECT_EQ(state->Map[4][5], 1);
     EXPECT_EQ(state->Map[0][0], 0);
     EXPECT_TRUE(std::all_of(board.pixels().begin(), board.pixels().end(),
-                            [](race::Color c) { return c == race::clWhite; }));
+                            [](race::Color c) { return c == reference::White; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(

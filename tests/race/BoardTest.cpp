@@ -2,6 +2,7 @@
 // bitmap at any coordinate.
 #include "Board.h"
 #include "CaseName.h"
+#include "ReferencePicture.h"
 #include "SamePicture.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,8 @@ namespace {
 
 constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
-const Color White = rgb(255, 255, 255);
-const Color Red = rgb(255, 0, 0);
+using reference::Red;
+using reference::White;
 
 TEST(Board, HasNoBitmapBeforeTheFirstDrawing)
 {

@@ -13,14 +13,10 @@ namespace reference {
 
 constexpr int BoardSize = 240;
 
-// The board's colours as red, green, blue.
-constexpr race::Color White = race::rgb(255, 255, 255);
-constexpr race::Color Black = race::rgb(0, 0, 0);
-constexpr race::Color Aqua = race::rgb(0, 255, 255);
-constexpr race::Color Red = race::rgb(255, 0, 0);
-constexpr race::Color Green = race::rgb(0, 128, 0);
-constexpr race::Color Lime = race::rgb(0, 255, 0);
-constexpr race::Color Yellow = race::rgb(255, 255, 0);
+// The board's colours, from the tests' table.
+#define COLOUR(name, red, green, blue) constexpr race::Color name = race::rgb(red, green, blue);
+#include "BoardColours.def"
+#undef COLOUR
 
 // The colour of a map cell byte, from the map format's table.
 race::Color cellColour(char cell);

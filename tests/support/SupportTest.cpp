@@ -20,8 +20,8 @@ namespace {
 using race::Color;
 using race::rgb;
 
-const Color W = rgb(255, 255, 255);
-const Color Y = rgb(255, 255, 0);
+const Color W = reference::White;
+const Color Y = reference::Yellow;
 
 struct DifferenceCase {
     const char* name;
@@ -90,9 +90,9 @@ TEST(ReferencePictureTest, PaintsAMapAsWorkedOutByHand)
     // R = 2: row 0 from 120, 128 rows tall (clipped), in two cells 0..120
     // and 120..240; row 1 from 0 over 0..127, one cell.
     EXPECT_EQ(pictureDifference(reference::mapPicture({"X.", "C"}),
-                                boxes({{rgb(255, 0, 0), 0, 239, 0, 127},
-                                       {rgb(0, 0, 0), 0, 119, 128, 239},
-                                       {rgb(0, 128, 0), 120, 239, 128, 239}}),
+                                boxes({{reference::Red, 0, 239, 0, 127},
+                                       {reference::Black, 0, 119, 128, 239},
+                                       {reference::Green, 120, 239, 128, 239}}),
                                 240),
               "");
 }

@@ -6,6 +6,7 @@
 #include "ModalDriver.h"
 #include "PictureDifference.h"
 #include "RaceState.h"
+#include "ReferencePicture.h"
 #include "TestMain.h"
 
 #include <QPushButton>
@@ -55,8 +56,8 @@ private slots:
         QVERIFY2(difference.empty(), difference.c_str());
         // The colour edges worked out by hand stay sharp: "S" ends at board
         // column 79 and "C" begins at 80 (device columns 159 | 160).
-        QCOMPARE(area.pixel(159, 0), qRgb(0, 255, 255));
-        QCOMPARE(area.pixel(160, 0), qRgb(255, 0, 0));
+        QCOMPARE(area.pixel(159, 0), fixtures::qtRgb(reference::Aqua));
+        QCOMPARE(area.pixel(160, 0), fixtures::qtRgb(reference::Red));
     }
 };
 

@@ -32,4 +32,10 @@ inline std::vector<race::Color> picture(const QImage& image)
     return pixels;
 }
 
+// A colour of the tests' table (ReferencePicture.h) as Qt writes it.
+inline QRgb qtRgb(race::Color c)
+{
+    return qRgb(race::redOf(c), race::greenOf(c), race::blueOf(c));
+}
+
 } // namespace fixtures

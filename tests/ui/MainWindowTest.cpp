@@ -6,6 +6,7 @@
 #include "ModalDriver.h"
 #include "PictureDifference.h"
 #include "RaceState.h"
+#include "ReferencePicture.h"
 #include "TestMain.h"
 
 #include <QAccessible>
@@ -288,7 +289,7 @@ private slots:
 
     void boardBeforeDrawing()
     {
-        QVERIFY(form->palette().color(QPalette::Window).rgb() != qRgb(255, 255, 255));
+        QVERIFY(form->palette().color(QPalette::Window).rgb() != fixtures::qtRgb(reference::White));
         QCOMPARE(boardArea().size(), QSize(240, 240));
         const std::string difference = boardAreaIsBackground();
         QVERIFY2(difference.empty(), difference.c_str());
@@ -311,8 +312,9 @@ private slots:
             int x, y;
             QRgb colour;
         };
-        const QRgb aqua = qRgb(0, 255, 255), red = qRgb(255, 0, 0), lime = qRgb(0, 255, 0),
-                   black = qRgb(0, 0, 0), green = qRgb(0, 128, 0);
+        const QRgb aqua = fixtures::qtRgb(reference::Aqua), red = fixtures::qtRgb(reference::Red),
+                   lime = fixtures::qtRgb(reference::Lime), black = fixtures::qtRgb(reference::Black),
+                   green = fixtures::qtRgb(reference::Green);
         const Probe probes[] = {{0, 0, aqua},      {79, 127, aqua},  {80, 127, red},  {159, 0, red},
                                 {160, 0, lime},    {239, 127, lime}, {0, 128, black}, {119, 239, black},
                                 {120, 128, green}, {239, 239, green}};
@@ -329,7 +331,8 @@ private slots:
         QCOMPARE(listLines(moveList()), QStringList{"5 , 21"});
         QCOMPARE(moveList()->visualItemRect(moveList()->item(0)).height(), 13);
         const QImage area = boardArea();
-        const QRgb yellow = qRgb(255, 255, 0), white = qRgb(255, 255, 255), aqua = qRgb(0, 255, 255);
+        const QRgb yellow = fixtures::qtRgb(reference::Yellow), white = fixtures::qtRgb(reference::White),
+                   aqua = fixtures::qtRgb(reference::Aqua);
         for (int y = 20; y <= 30; ++y)
             for (int x = 40; x <= 48; ++x)
                 QCOMPARE(area.pixel(x, y), yellow);
@@ -461,8 +464,10 @@ private slots:
         QVERIFY(!own.isEmpty());
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         // Beyond the two seconds in which an outcome goes along with the focus.
         QTest::qWait(2100);
+#endif
         button("loadTrackButton")->setFocus();
         QCOMPARE(described(), (QStringList{"", ""}));
         QTest::keyClick(button("loadTrackButton"), Qt::Key_Tab);
@@ -830,13 +835,13 @@ private slots:
         QCOMPARE(listLines(moveList()), lines);
         if (map.isEmpty() && trackButton) {
             // The replay's first pen colour created the white bitmap.
-            const std::vector<race::Color> white(240 * 240, race::rgb(255, 255, 255));
+            const std::vector<race::Color> white(240 * 240, reference::White);
             const std::string difference = pictureDifference(fixtures::picture(boardArea()), white, 240);
             QVERIFY2(difference.empty(), difference.c_str());
         }
         // The program goes on: the window still loads a map afterwards.
         QVERIFY(loadMapThroughDialog(writeFile("after.map", fixtures::file("two-lines.map"))));
-        QCOMPARE(boardArea().pixel(239, 239), qRgb(0, 128, 0));
+        QCOMPARE(boardArea().pixel(239, 239), fixtures::qtRgb(reference::Green));
     }
 
     void typedDirectoryIsOpenedNotChosen()
@@ -871,7 +876,8 @@ private slots:
         QVERIFY(!form->isVisible());
         QVERIFY(form->testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(QApplication::quitOnLastWindowClosed());
-        QTest::qWait(50);
+        // A question posted by the close would come up here, for the driver to record.
+        QCoreApplication::processEvents();
         QVERIFY2(driver.unexpected().isEmpty(), "no question is asked");
     }
 };

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "ModalDriver.h"
 #include "OpenFileDialog.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -72,18 +72,22 @@ private slots:
         {
             QWidget parent;
             auto dialog = std::make_unique<ui::OpenFileDialog>(&parent);
-            QTimer::singleShot(50, [&] {
-                auto* modal = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                if (!modal)
-                    return;
-                startDirectory = modal->directory().absolutePath();
-                history = modal->history();
-                sidebar = modal->sidebarUrls();
-                auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
+            // Read as the dialog comes up; a dialog that never comes fails below.
+            ModalDriver driver({[&](QDialog* modal) {
+                auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(fileDialog);
+                startDirectory = fileDialog->directory().absolutePath();
+                history = fileDialog->history();
+                sidebar = fileDialog->sidebarUrls();
+                auto* edit = fileDialog->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(edit);
                 edit->setText("chosen.txt");
                 QTest::keyClick(edit, Qt::Key_Return);
-            });
+            }});
             QVERIFY(dialog->execute(QStringLiteral("Otevřít mapu")));
+            driver.stop();
+            QCOMPARE(driver.stepsRun(), 1);
+            QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join("; ")));
             QCOMPARE(dialog->fileName(), QDir(work).absoluteFilePath("chosen.txt"));
             dialog.reset(); // the dialog's destructor is where Qt saves its history
         }
