@@ -28,11 +28,17 @@ WHY_X = ("places the window, clicks at a control's place on the screen, reads X 
 # a Wayland desktop does not have; one Orca per user, so one at a time.
 WHY_ORCA = "heard through Orca, which takes the X server's keyboard: X only, one at a time"
 
-Row = collections.namedtuple("Row", "name module desktops orca arguments why")
+# The X screen a scenario runs on unless its row names another: its size
+# in pixels and the scale its desktop asks programs to draw at.
+SCREEN = (1024, 768)
+SCALE = 1
+
+Row = collections.namedtuple("Row", "name module desktops orca arguments why screen scale lang")
 
 
-def row(name, module, desktops, why, orca=False, arguments=()):
-    return Row(name, module, desktops, orca, arguments, why)
+def row(name, module, desktops, why, orca=False, arguments=(), screen=SCREEN, scale=SCALE, lang=None):
+    """lang, when given, is the program's LANG (else the runner's)."""
+    return Row(name, module, desktops, orca, arguments, why, screen, scale, lang)
 
 
 TABLE = [
