@@ -67,10 +67,18 @@ def screen_named(s):
 
 
 def dialog_window(s, what):
-    """The X window of the one dialog on the screen beside the main window."""
-    others = [w for w in s.driver.windows_on_screen() if w != int(s.driver.window_id)]
-    check(len(others) == 1, f"{what}: {len(others)} windows on the screen beside the main one")
-    return others[0]
+    """The X window of the one dialog on the screen beside the main window
+    (mapped once a window manager lets it, maybe after Qt says it shows)."""
+    others = []
+
+    def the_one():
+        others[:] = [w for w in s.driver.windows_on_screen() if w != int(s.driver.window_id)]
+        return others[0] if len(others) == 1 else None
+
+    try:
+        return wait_until(the_one, 5, f"{what} on the X screen")
+    except TimeoutError:
+        raise AssertionError(f"{what}: {len(others)} windows on the screen beside the main one") from None
 
 
 def fit_problems(s, window, controls, what):
