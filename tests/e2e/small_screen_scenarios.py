@@ -18,9 +18,11 @@ import xwindows
 from harness import check, wait_until
 
 # The file dialog's controls a person needs in view to choose a file and
-# to leave: by role and accessible name, in Czech (the scenario's LANG).
-FILE_DIALOG_CONTROLS = [(pyatspi.ROLE_TEXT, "Název souboru:"), (pyatspi.ROLE_LABEL, "Soubory typu:"),
-                        (pyatspi.ROLE_PUSH_BUTTON, "Otevřít"), (pyatspi.ROLE_PUSH_BUTTON, "Zrušit")]
+# to leave: by role and accessible names, in Czech (the scenario's LANG);
+# Qt 6.11's Czech leaves the file-type row's label in English.
+FILE_DIALOG_CONTROLS = [(pyatspi.ROLE_TEXT, ("Název souboru:",)),
+                        (pyatspi.ROLE_LABEL, ("Soubory typu:", "Files of type:")),
+                        (pyatspi.ROLE_PUSH_BUTTON, ("Otevřít",)), (pyatspi.ROLE_PUSH_BUTTON, ("Zrušit",))]
 
 
 def bus_to_screen(s):
@@ -112,9 +114,9 @@ def file_dialog_controls(dialog, factor):
     """The places on the screen of the controls of FILE_DIALOG_CONTROLS
     and of the file-type box (the combo box on the row of its label)."""
     places = {}
-    for role, name in FILE_DIALOG_CONTROLS:
-        found = dialog.control_extents(role, name)
-        places[name] = on_screen(found, factor) if found is not None else None
+    for role, names in FILE_DIALOG_CONTROLS:
+        found = dialog.control_extents(role, names)
+        places[names[0]] = on_screen(found, factor) if found is not None else None
     label = places["Soubory typu:"]
     places["the file-type box"] = None
     if label is not None:
@@ -140,6 +142,8 @@ def expect_file_dialog_fits(s, factor, what):
     except TimeoutError:
         pass  # named below among the problems
     problems = fit_problems(s, window, controls, "file dialog")
+    if not all(controls.values()):
+        problems.append(f"its controls: {dialog.controls()}")
     check(not problems, f"{what}, {screen_named(s)}: " + "; ".join(problems))
     return controls
 
