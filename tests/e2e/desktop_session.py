@@ -12,6 +12,8 @@ import subprocess
 import tempfile
 import time
 
+from scenario_table import SCALE, SCREEN
+
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
@@ -39,11 +41,14 @@ class DesktopSession:
     """Starts the desktop (a desktops.Desktop), a D-Bus session bus and the
     accessibility bus on enter; env is the environment a program (and this
     process's AT-SPI client) must run with. Leaving the context ends all of
-    it."""
+    it. screen (width, height) and scale are what the desktop's screen is
+    made with."""
 
-    def __init__(self, desktop, keep_dir=False):
+    def __init__(self, desktop, keep_dir=False, screen=SCREEN, scale=SCALE):
         self.desktop = desktop
         self.keep_dir = keep_dir
+        self.screen = screen
+        self.scale = scale
         self.root = tempfile.mkdtemp(prefix="auto-e2e-")
         self.home = os.path.join(self.root, "home")
         self.runtime = os.path.join(self.root, "runtime")
@@ -129,10 +134,14 @@ class DesktopSession:
             env=env, capture_output=True, text=True, timeout=10)
         return result.returncode == 0 and "boolean true" in result.stdout
 
-    def start_program(self, argv, cwd=None):
-        """Starts the program under test with Qt's accessibility bridge on."""
+    def start_program(self, argv, cwd=None, lang=None):
+        """Starts the program under test with Qt's accessibility bridge on;
+        with lang, in that LANG."""
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM=self.desktop.qpa_platform,
                    **self.desktop.program_env)
+        if lang:
+            env.pop("LC_ALL", None)
+            env["LANG"] = lang
         log = open(os.path.join(self.root, "program.log"), "ab")
         process = subprocess.Popen(argv, env=env, cwd=cwd or self.root, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=log, preexec_fn=_die_with_parent)

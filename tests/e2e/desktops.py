@@ -27,11 +27,15 @@ import os
 import subprocess
 
 import real_input
+import scenario_table
 import xwindows
 from close_request import request_close
 from picture import Picture
 
-SCREEN = (1024, 768)
+# The usual screen (the scenarios' and the Wayland desktops' outputs).
+SCREEN = scenario_table.SCREEN
+# The dots per inch a desktop at scale 1 gives its fonts (Xft.dpi).
+BASE_DPI = 96
 
 
 class Desktop:
@@ -72,14 +76,17 @@ class Desktop:
 class BareX(Desktop):
     """Xvfb with no window manager: a window places and sizes itself, has no
     frame, and its close box is the WM_DELETE_WINDOW request that any
-    window manager's close box sends."""
+    window manager's close box sends. Its screen is the session's size;
+    at a scale other than 1 the screen's resources say Xft.dpi at that
+    multiple of 96, as a desktop's display settings write them (Qt on X
+    draws at Xft.dpi / 96)."""
 
     name = "none"
 
     def start(self, session, env):
         # Xvfb writes the display number it picked to the pipe.
         read_end, write_end = os.pipe()
-        session.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+        session.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % session.screen,
                        "-nolisten", "tcp", "-noreset"], env, pass_fds=(write_end,),
                       stdout=subprocess.DEVNULL)
         os.close(write_end)
@@ -87,7 +94,10 @@ class BareX(Desktop):
             number = session.read_line(read_end, "Xvfb's display number")
         finally:
             os.close(read_end)
-        return {"DISPLAY": ":" + number}
+        display = ":" + number
+        if session.scale != 1:
+            xwindows.set_resources(display, {"Xft.dpi": round(BASE_DPI * session.scale)})
+        return {"DISPLAY": display}
 
     def outer_geometry(self, window_id):
         return xwindows.geometry(window_id)

@@ -56,14 +56,14 @@ class Scenario:
     """What one scenario needs: the private desktop, the running program and
     its driver, and a folder for its files."""
 
-    def __init__(self, args, session, atspi, arguments=()):
+    def __init__(self, args, session, atspi, arguments=(), lang=None):
         self.args = args
         self.atspi = atspi
         self.session = session
         self.desktop = session.desktop
         self.dir = os.path.join(session.root, "files")
         os.makedirs(self.dir, exist_ok=True)
-        self.process = session.start_program([args.program, *arguments])
+        self.process = session.start_program([args.program, *arguments], lang=lang)
         self.driver = atspi.ProgramDriver(self.process, self.desktop)
 
     def file(self, name, text):
@@ -208,7 +208,14 @@ def run_child(args):
         return SKIPPED
     entry = scenario_table.SCENARIOS.get(args.child)
     listens = entry is not None and entry.orca
-    with DesktopSession(DESKTOPS[args.desktop], keep_dir=args.keep) as session:
+    screen, scale = (entry.screen, entry.scale) if entry else (scenario_table.SCREEN, scenario_table.SCALE)
+    usual = (screen, scale) == (scenario_table.SCREEN, scenario_table.SCALE)
+    if not usual and DESKTOPS[args.desktop].qpa_platform != "xcb":
+        # The Wayland desktops make their outputs at the usual size alone.
+        print(f"FAIL: {args.child} needs a {screen[0]} x {screen[1]} X screen at scale {scale}, "
+              f"which {args.desktop} does not make")
+        return 1
+    with DesktopSession(DESKTOPS[args.desktop], keep_dir=args.keep, screen=screen, scale=scale) as session:
         try:
             atspi = connect_to_session(session)
             scenario = scenario_table.function(entry) if entry else None
@@ -217,7 +224,7 @@ def run_child(args):
                 import orca
 
                 heard = orca.Orca(session)  # before the program, to hear its window appear
-            s = Scenario(args, session, atspi, entry.arguments if entry else ())
+            s = Scenario(args, session, atspi, entry.arguments if entry else (), entry.lang if entry else None)
             s.orca = heard
             if args.child == "screenshot":
                 take_screenshot(s)

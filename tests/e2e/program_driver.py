@@ -166,6 +166,23 @@ class FileDialog:
             return None
         return tuple(text.getSelection(0))
 
+    def control_extents(self, role, names):
+        """(x, y, width, height) of the dialog's control with role and one
+        of names on the screen, or None when it has none showing."""
+        found = find_one(self.accessible, role, names)
+        return extents(found) if found is not None and _showing(found) else None
+
+    def controls(self):
+        """The role and name of each of the dialog's named controls that
+        show, for messages."""
+        return [f"{role_name(_role(a))} {_name(a)!r}" for a in find_all(self.accessible, _showing)
+                if _name(a) and a is not self.accessible]
+
+    def combo_box_extents(self):
+        """Where the dialog's showing combo boxes stand on the screen."""
+        return [extents(a) for a in find_all(self.accessible, lambda a: _role(a) == pyatspi.ROLE_COMBO_BOX)
+                if _showing(a)]
+
     def click_button(self, names):
         """Clicks a button of the dialog at its place on the screen."""
         button = find_one(self.accessible, pyatspi.ROLE_PUSH_BUTTON, names)
@@ -200,6 +217,9 @@ class MessageBox:
 
     def extents(self):
         return extents(self.accessible)
+
+    def ok_extents(self):
+        return extents(find_one(self.accessible, pyatspi.ROLE_PUSH_BUTTON, "OK"))
 
     def ok_centre(self):
         return centre(find_one(self.accessible, pyatspi.ROLE_PUSH_BUTTON, "OK"))

@@ -28,11 +28,22 @@ WHY_X = ("places the window, clicks at a control's place on the screen, reads X 
 # a Wayland desktop does not have; one Orca per user, so one at a time.
 WHY_ORCA = "heard through Orca, which takes the X server's keyboard: X only, one at a time"
 
-Row = collections.namedtuple("Row", "name module desktops orca arguments why")
+# The X screen a scenario runs on unless its row names another: its size
+# in pixels and the scale its desktop asks programs to draw at.
+SCREEN = (1024, 768)
+SCALE = 1
+
+# The file dialog and the error box on a laptop's screen at twice the
+# usual scale, where Qt's own dialog runs off the screen.
+WHY_SMALL_SCREEN = ("a 1280 x 800 X screen at scale 2 (Xft.dpi), clicks at the dialogs' places: X only; with "
+                    "and without a window manager's frame around the dialog")
+
+Row = collections.namedtuple("Row", "name module desktops orca arguments why screen scale lang")
 
 
-def row(name, module, desktops, why, orca=False, arguments=()):
-    return Row(name, module, desktops, orca, arguments, why)
+def row(name, module, desktops, why, orca=False, arguments=(), screen=SCREEN, scale=SCALE, lang=None):
+    """lang, when given, is the program's LANG (else the runner's)."""
+    return Row(name, module, desktops, orca, arguments, why, screen, scale, lang)
 
 
 TABLE = [
@@ -72,6 +83,9 @@ TABLE = [
     row("keyboard_only", "input_scenarios", X, WHY_X),
     row("long_replay_shows_newest_line", "input_scenarios", X, WHY_X),
     row("long_bad_field", "input_scenarios", X, WHY_X),
+    # On a small screen at scale 2, in Czech (whose captions are longer).
+    row("dialogs_fit_screen_at_2x", "small_screen_scenarios", X, WHY_SMALL_SCREEN, screen=(1280, 800), scale=2,
+        lang="cs_CZ.UTF-8"),
     # As any assistive technology receives it, over the accessibility bus.
     row("window_is_frame_and_comes_back", "a11y_scenarios", EVERY, WHY_EVERY),
     row("error_box_is_alert", "a11y_scenarios", EVERY, WHY_EVERY),

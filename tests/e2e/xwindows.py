@@ -92,6 +92,14 @@ def minimum_size_hint(window_id):
     return (int(match.group(1)), int(match.group(2))) if match else None
 
 
+def set_resources(display, resources):
+    """Sets the screen's resource database (the root window's
+    RESOURCE_MANAGER, as xrdb -load writes it) to resources, a dict, before
+    any program reads it."""
+    text = "".join(f"{name}:\t{value}\n" for name, value in resources.items())
+    _run("xprop", "-display", display, "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", text)
+
+
 def window_manager_running(display):
     """True once a window manager has announced itself on the root window."""
     result = subprocess.run(["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
