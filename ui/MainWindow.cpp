@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <new>
 
 namespace ui {
@@ -166,9 +168,17 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::carryTold);
 #endif
 
+    // At (200, 140), unless the screen is too small for it there (a laptop's
+    // at scale 2): then it moves in just enough to show whole.
+    const QRect available = screen()->availableGeometry();
+    QRect outer(QPoint(200, 140), WindowSize);
+    outer.moveRight(std::min(outer.right(), available.right()));
+    outer.moveBottom(std::min(outer.bottom(), available.bottom()));
+    outer.moveLeft(std::max(outer.left(), available.left()));
+    outer.moveTop(std::max(outer.top(), available.top()));
+    move(outer.topLeft());
     // Without a window manager the outer size is the client size; with one,
     // fitFrame() corrects the size once the frame is known.
-    move(200, 140);
     resize(WindowSize);
     setMinimumSize(ControlsSize);
 }

@@ -149,7 +149,8 @@ def expect_file_dialog_fits(s, factor, what):
 
 
 def scenario_dialogs_fit_screen_at_2x(s):
-    """On a 1280 x 800 screen at scale 2 (Xft.dpi 192), the map's file
+    """On a 1280 x 800 screen at scale 2 (Xft.dpi 192), the window stands
+    wholly on the screen. The map's file
     dialog, opened by a click on its button, stands on the screen with its
     name field, its file-type row, Otevřít and Zrušit in view. A click on
     Zrušit closes it and gives the focus back to the button; opened again,
@@ -158,6 +159,9 @@ def scenario_dialogs_fit_screen_at_2x(s):
     closes it."""
     factor = bus_to_screen(s)
     opener = expect_drawn_at_scale(s, factor)
+    outer = s.desktop.outer_geometry(s.driver.window_id)
+    check(inside(outer, (0, 0, *s.session.screen)),
+          f"the window stands at {outer}, {screen_named(s)}: off the screen")
     real_input.click_at(*centre_of(opener))
     controls = expect_file_dialog_fits(s, factor, "the map's file dialog, opened first")
     real_input.click_at(*centre_of(controls["Zrušit"]))

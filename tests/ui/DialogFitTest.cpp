@@ -10,7 +10,7 @@
 
 // Run on a 1280 x 800 screen at QT_SCALE_FACTOR=2: the file dialog, which
 // Qt would make taller than the 400 pixels such a screen has, fits within
-// its available area with every control in view.
+// its available area with every control in view, and so does the window.
 class DialogFitTest : public QObject {
     Q_OBJECT
 
@@ -42,6 +42,20 @@ private slots:
         plain.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plain));
         QVERIFY(plain.frameGeometry().height() > 400);
+    }
+
+    // At (200, 140) its bottom would stand at 420: it moves up, not over.
+    void windowFits()
+    {
+        ui::MainWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(
+            available.contains(form.frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2").arg(form.frameGeometry().x()).arg(form.frameGeometry().y())));
+        QCOMPARE(form.frameGeometry().x(), 200);
+        QCOMPARE(form.frameGeometry().bottom(), available.bottom());
     }
 
     // Opened first, and again after it was made larger than the screen.
