@@ -464,10 +464,8 @@ private slots:
         QVERIFY(!own.isEmpty());
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        // Beyond the two seconds in which an outcome goes along with the focus.
-        QTest::qWait(2100);
-#endif
+        // A cancelled dialog tells nothing, so no outcome goes along with the focus.
+        QVERIFY(click(button("loadTrackButton"), {steps::cancelFileDialog()}));
         button("loadTrackButton")->setFocus();
         QCOMPARE(described(), (QStringList{"", ""}));
         QTest::keyClick(button("loadTrackButton"), Qt::Key_Tab);
