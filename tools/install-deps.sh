@@ -8,7 +8,7 @@ build=(cmake make g++ qt6-base-dev qt6-base-private-dev libwayland-dev pkgconf
 # The tests' own build dependencies, which the package build needs too.
 test_build=(libgtest-dev libgmock-dev)
 test=("${test_build[@]}" clang libclang-rt-14-dev clang-format clang-tidy
-      xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool x11-utils openbox imagemagick
+      xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi xdotool libxtst6 x11-utils openbox imagemagick
       orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4)
 bench=(libbenchmark-dev xvfb dbus-daemon libxcb1-dev libxcb-damage0-dev pkgconf)
 coverage=(gcovr)

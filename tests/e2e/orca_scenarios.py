@@ -4,11 +4,8 @@ desktop before the program starts (harness.run_child).
 """
 
 import os
-import re
-import subprocess
 import time
 
-import harness
 import orca_log
 import real_input
 from boards import CIRCUIT, CORNER_CELLS_MAP, CORNER_CELLS_TRACK, LAP, LAP_LINES, WINDOW_TITLE
@@ -85,13 +82,14 @@ def expect_window_named_with_focus(said, what):
               f"{what}: Orca named the window as {utterance!r}, then said {following!r}")
 
 
-def expect_window_heard(s):
+def expect_window_heard(s, reviewed=()):
     """Orca named the window at start, and each naming of it since, at start
     or as it came back after a dialog, is one a listener can place (see
     expect_window_named_with_focus). (Whether Orca names the window again
     as it comes back depends on how far behind the program Orca is by
-    then.)"""
-    said = s.orca.spoken()
+    then.) Lines that flat review read (reviewed) are the screen's, not
+    namings of where the focus is."""
+    said = [u for u in s.orca.spoken() if u not in reviewed]
     named = [u for u in said if u.startswith(WINDOW_TITLE)]
     check(named, "Orca never named the window")
     expect_window_named_with_focus(said, "in the whole run")
@@ -259,6 +257,19 @@ def heard_exactly(text):
     return said
 
 
+def heard_as_board_line(text):
+    """A predicate over an utterance: flat review's line of the board, text
+    alone, or after the window's name: Orca 51 makes the window a zone of
+    its own, on the line of the zone whose middle is within 5 pixels of the
+    window's, and on openbox (whose title bar leaves 255 pixels of the
+    window's 280) that is the board's."""
+    def said(utterance):
+        return heard_exactly(text)(utterance) or heard_exactly(WINDOW_TITLE + " " + text)(utterance)
+
+    said.__doc__ = f"{text}, alone or after {WINDOW_TITLE}"
+    return said
+
+
 def dialog_named(name):
     """A predicate over an utterance: Orca names the dialog that opened as
     name, with its role."""
@@ -348,16 +359,11 @@ def scenario_orca_flat_review_reads_board(s):
     line above the map's button: no map yet, then the map's rows, columns
     and start, then also the car; Tab and Shift+Tab still say only the
     controls."""
-    version = re.search(r"(\d+)\.", subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout)
-    if version and int(version.group(1)) >= 51:
-        # Under Orca 51 the driver cannot yet leave flat review as a person
-        # does: xdotool sends KP_Subtract with Alt under xkb-data 2.48, and
-        # on openbox Orca 51 reads the window's title into the board's line.
-        raise harness.Skip("flat review under Orca 51 is not driven yet")
     heard_at_start(s)
     board = "Mapa. Zatím není načtena žádná mapa."
     mapped = "Mapa. Řádků: 12, sloupců: 20, start: 2 , 10."
     raced = mapped + " Auto: 11 , 4, čtverců: 9."
+    reviewed = []
     for step, told in enumerate([board, mapped, raced]):
         if step == 1:
             real_input.press("space")
@@ -374,7 +380,9 @@ def scenario_orca_flat_review_reads_board(s):
             heard_after(s, "shift+Tab", "Konec", "back to the map's button")
             heard_after(s, "shift+Tab", "Načíst mapu", "back to the map's button")
         heard_after(s, "KP_Up", heard_exactly("Načíst mapu"), f"flat review, step {step + 1}: the focused line")
-        heard_after(s, "KP_Home", heard_exactly(told), f"flat review, step {step + 1}: the line above")
+        line = heard_as_board_line(told)
+        said = heard_after(s, "KP_Home", line, f"flat review, step {step + 1}: the line above")
+        reviewed += [u for u in said if line(u)]
         heard_after(s, "KP_Subtract", "Leaving flat review", f"flat review, step {step + 1}: left")
         s.expect_focus("Načíst mapu", f"after flat review, step {step + 1}")
-    expect_window_heard(s)
+    expect_window_heard(s, reviewed)
