@@ -115,8 +115,9 @@ def _other_orcas():
 
 
 # Seconds within which Orca must speak what a key did, from its receipt of
-# the key to its logging of the utterance.
-REPLY_LIMIT = 1.5
+# the key to its logging of the utterance; AUTO_E2E_REPLY_LIMIT may give a
+# sanitizer build, several times slower than the program, more.
+REPLY_LIMIT = float(os.environ.get("AUTO_E2E_REPLY_LIMIT", "1.5"))
 
 
 class Orca:

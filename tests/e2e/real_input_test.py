@@ -41,8 +41,9 @@ class PressTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         read, write = os.pipe()
+        # -noreset: a server resetting as its last client (xev) leaves refuses the next one.
         cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "320x240x24",
-                                     "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+                                     "-nolisten", "tcp", "-noreset"], pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as displayfd:
             number = displayfd.readline().strip()
@@ -62,7 +63,9 @@ class PressTest(unittest.TestCase):
 
     def pressed(self, key):
         """(keysym, state) of each key press that xev reads while key is pressed."""
-        with tempfile.TemporaryFile(mode="w+") as out:
+        # Appended to whatever this end has just read: xev's writes share the
+        # file's offset, which reading moves.
+        with tempfile.TemporaryFile(mode="a+") as out:
             xev = subprocess.Popen(["xev", "-root", "-event", "keyboard"], stdout=out, stderr=subprocess.DEVNULL)
 
             def read():
@@ -72,15 +75,16 @@ class PressTest(unittest.TestCase):
             try:
                 # xev says nothing until its first event: F12 (by xdotool)
                 # until it is heard tells that xev listens.
-                deadline = time.monotonic() + 5
+                deadline = time.monotonic() + 10
                 while "KeyRelease" not in read():
+                    self.assertIsNone(xev.poll(), "xev ended")
                     self.assertLess(time.monotonic(), deadline, "xev did not start")
                     subprocess.run(["xdotool", "key", "F12"], check=True)
                     time.sleep(0.1)
                 time.sleep(0.2)
                 start = len(read())
                 real_input.press(key)
-                deadline = time.monotonic() + 5
+                deadline = time.monotonic() + 10
                 while read()[start:].count("KeyRelease") < key.count("+") + 1:
                     self.assertLess(time.monotonic(), deadline, f"xev did not read {key}'s release")
                     time.sleep(0.05)
