@@ -223,7 +223,7 @@ def run_child(args):
             if listens:
                 import orca
 
-                heard = orca.Orca(session)  # before the program, to hear its window appear
+                heard = orca.Orca(session, args.reply_limit)  # before the program, to hear its window appear
             s = Scenario(args, session, atspi, entry.arguments if entry else (), entry.lang if entry else None)
             s.orca = heard
             if args.child == "screenshot":
@@ -266,7 +266,7 @@ def run_children(args, names, runner):
     for name in names:
         command = [sys.executable, runner, "--child", name, "--program", args.program, "--desktop", args.desktop]
         for option, value in (("--paint-board", args.paint_board), ("--screenshot", args.screenshot),
-                              ("--artifacts", args.artifacts)):
+                              ("--artifacts", args.artifacts), ("--reply-limit", str(args.reply_limit))):
             if value:
                 command += [option, value]
         if args.keep:

@@ -115,17 +115,18 @@ def _other_orcas():
 
 
 # Seconds within which Orca must speak what a key did, from its receipt of
-# the key to its logging of the utterance; AUTO_E2E_REPLY_LIMIT may give a
-# sanitizer build, several times slower than the program, more.
-REPLY_LIMIT = float(os.environ.get("AUTO_E2E_REPLY_LIMIT", "1.5"))
+# the key to its logging of the utterance (the runner's --reply-limit may
+# give a sanitizer build, several times slower, more).
+REPLY_LIMIT = 1.5
 
 
 class Orca:
     """Orca running in session (a desktop_session.DesktopSession), started
     before the program so that it hears the program's window appear."""
 
-    def __init__(self, session):
+    def __init__(self, session, reply_limit=REPLY_LIMIT):
         self.session = session
+        self.reply_limit = reply_limit
         home = session.home
         self.log_path = os.path.join(session.root, "orca-debug.out")
         os.makedirs(os.path.join(home, ".config", "speech-dispatcher"), exist_ok=True)
@@ -212,12 +213,12 @@ class Orca:
             print(f"ORCA REPLY {told:>8}  {key} -> {text!r}  ({what}{reached})", flush=True)
 
     def expect_prompt(self):
-        """Every timed step was spoken within REPLY_LIMIT of its key."""
+        """Every timed step was spoken within the reply limit of its key."""
         slow = [(what, key, text, seconds) for what, key, text, seconds, _ in self.replies
-                if seconds is None or seconds > REPLY_LIMIT]
+                if seconds is None or seconds > self.reply_limit]
         if slow:
             raise AssertionError(f"{len(slow)} of {len(self.replies)} steps were not spoken within "
-                                 f"{REPLY_LIMIT} s of their key: " +
+                                 f"{self.reply_limit} s of their key: " +
                                  "; ".join(f"{what}: {key} -> {text!r} " +
                                            ("no key in the log" if key is None else
                                             "not said after the key" if seconds is None else f"{seconds:.3f} s")

@@ -38,6 +38,8 @@ def main():
     parser.add_argument("--screenshot", help="load the examples and write the whole window to this PNG")
     parser.add_argument("--artifacts", help="folder for the pictures of a failing comparison")
     parser.add_argument("--keep", action="store_true", help="keep each run's private folder")
+    parser.add_argument("--reply-limit", type=float, default=1.5,
+                        help="seconds within which Orca must speak what a key did (default 1.5)")
     parser.add_argument("--list", action="store_true", help="print each scenario with its desktops and flags")
     parser.add_argument("--child", help=argparse.SUPPRESS)
     args = parser.parse_args()
