@@ -11,6 +11,10 @@ import real_input
 from boards import CIRCUIT, CORNER_CELLS_MAP, CORNER_CELLS_TRACK, LAP, LAP_LINES, WINDOW_TITLE
 from harness import check, wait_until
 
+# The name Orca says for the file dialog each button opens.
+DIALOG_NAMES = {"Načíst mapu": "Otevřít mapu", "Načíst trať": "Otevřít trať"}
+
+
 def mentions(text):
     """A predicate over utterances: one of them contains text."""
     return orca_log.mentions(text)
@@ -223,6 +227,7 @@ def scenario_orca_quick_typist_hears_outcomes(s):
             heard_after(s, "Tab", "Konec", what)
             heard_after(s, "Tab", "Načíst trať", what)
         s.orca.wait_idle()
+        opened = s.orca.mark()
         real_input.press("space")
         dialog = s.driver.wait_file_dialog(timeout=5)
         wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
@@ -241,6 +246,11 @@ def scenario_orca_quick_typist_hears_outcomes(s):
             time.sleep(0.2)
             real_input.press("Tab")
         for text, part in [(told, "the outcome"), (onward if load % 2 == 0 else opener, "the focus")]:
+            if text == opener and not mentions(DIALOG_NAMES[opener])(s.orca.spoken_since(opened)):
+                # A dialog that came and went before Orca caught up never took
+                # Orca's focus from the button, so Orca has no return to tell.
+                print(f"ORCA NOTE  {what}: the dialog was never said, nor the button back", flush=True)
+                continue
             s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} ({what})")
             s.orca.time_reply(mark, text, f"{what}: {part}")
         heard_after(s, "shift+Tab", "Načíst mapu" if load % 2 == 0 else "Konec", what)
