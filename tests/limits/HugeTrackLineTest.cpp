@@ -32,9 +32,9 @@ constexpr std::uint64_t GiB = 1024 * MiB;
 
 constexpr std::uint64_t MaxPeakGrowthKiB = 16 * MiB / KiB;
 constexpr std::uint64_t MaxRestGrowthKiB = 1 * MiB / KiB;
-// A decided line is given up after its first read or so.
+// A decided line is given up after its first read or so. Bytes, not time,
+// so that a slow or busy machine passes.
 constexpr std::uint64_t MaxBytesReadWhenDecided = 1 * MiB;
-constexpr double MaxSecondsWhenDecided = 0.5;
 // A guard against work beyond linear in the file, generous enough for a
 // debug build under AddressSanitizer on a busy machine.
 constexpr double MaxSeconds = 30.0;
@@ -136,7 +136,6 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     EXPECT_LE(*restAfter, *restBefore + MaxRestGrowthKiB) << "memory held after the replay";
     if (c.decidedEarly) {
         EXPECT_LE(read, MaxBytesReadWhenDecided);
-        EXPECT_LT(seconds, MaxSecondsWhenDecided);
     } else {
         EXPECT_GE(read, size) << "a valid line is read to its end";
         EXPECT_LT(seconds, MaxSeconds);
@@ -149,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 GiB of NUL bytes: one line whose first field is lost at its first byte.
         HugeTrack{"nul_bytes_1GiB",
                   [] { return std::vector<Run>{repeated('\0', GiB)}; },
+                  {},
+                  invalid(std::string(200, '\0') + Ellipsis),
+                  true},
+        // The same at 4 GiB, past what a 32-bit off_t holds: the same answer.
+        HugeTrack{"nul_bytes_4GiB",
+                  [] { return std::vector<Run>{repeated('\0', 4 * GiB)}; },
                   {},
                   invalid(std::string(200, '\0') + Ellipsis),
                   true},
