@@ -4,6 +4,7 @@
 // refusal the race state is as before and the next command works.
 #include "Board.h"
 #include "CaseName.h"
+#include "CommandError.h"
 #include "CommandMessage.h"
 #include "InOutError.h"
 #include "MapLoader.h"
@@ -118,6 +119,8 @@ protected:
         } catch (const race::InOutError& error) {
             EXPECT_EQ(error.code(), race::InOutError::AccessDenied);
             EXPECT_EQ(error.message(), "File access denied");
+        } catch (const race::CommandError& error) {
+            ADD_FAILURE() << "refused otherwise: " << error.message();
         }
         const auto readAfter = ProcessMeter::bytesRead();
         ASSERT_TRUE(readBefore && readAfter) << "/proc/self/io gives no rchar";
