@@ -21,6 +21,10 @@ set(AUTO_ICON_SIZES 16 22 24 32 48 64 128 256)
 # GNUInstallDirs knows no folder for games; Debian's is /usr/games.
 set(AUTO_INSTALL_GAMESDIR games CACHE STRING "Folder of the program, relative to the prefix")
 
+# The program links only libraries of the system's own folders, which the
+# loader searches anyway: it is installed with no RPATH, not the $ORIGIN one
+# that qt_standard_project_setup() gives.
+set_target_properties(auto PROPERTIES INSTALL_RPATH "")
 install(TARGETS auto RUNTIME DESTINATION ${AUTO_INSTALL_GAMESDIR})
 install(FILES ${AUTO_PACKAGING_DIR}/auto.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${AUTO_PACKAGING_DIR}/${AUTO_APP_ID}.desktop

@@ -10,8 +10,8 @@ CHECK is one of:
              linked libraries, the Recommends; the .changes holds the
              source and both binary packages
   dbgsym     auto-dbgsym holds the debug information of the packaged
-             program, which is stripped and built with dpkg-buildflags'
-             flags; the build ran the fast tests
+             program, which is stripped, has no RPATH or RUNPATH and is
+             built with dpkg-buildflags' flags; the build ran the fast tests
   options    DEB_BUILD_OPTIONS="noopt nostrip nocheck" (a build of its own)
              gives an unoptimised, unstripped program, no auto-dbgsym, and
              builds and runs no test
@@ -190,6 +190,12 @@ def check_dbgsym(args):
         return fail(f"auto-dbgsym depends on {field(dbgsym, 'Depends')!r}")
     if ".debug_info" in sections(program) or ".symtab" in sections(program):
         return fail("the packaged program is not stripped")
+    # Its libraries are all in the loader's own folders.
+    dynamic = subprocess.run(["readelf", "--dynamic", program], capture_output=True, text=True,
+                             check=True).stdout
+    if re.search(r"\((RPATH|RUNPATH)\)", dynamic):
+        return fail("the packaged program has a library path: "
+                    + " ".join(re.findall(r"\((?:RPATH|RUNPATH)\).*", dynamic)))
     identity = build_id(program)
     debug = os.path.join(extract(dbgsym), "usr/lib/debug/.build-id", identity[:2], identity[2:] + ".debug")
     if not os.path.exists(debug):
