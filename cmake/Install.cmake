@@ -38,9 +38,11 @@ foreach(size IN LISTS AUTO_ICON_SIZES)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The README with docs/, which it links, and the example files, so that the
-# program can be tried right after installing it and every link resolves.
+# What a player reads: the README with the two files of docs/ that it links
+# (the screenshot and the rules of maps and tracks) and the example files,
+# so that the program can be tried right after installing it and every link
+# resolves. The rest of docs/ is for the program's developers.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES docs/maps-and-tracks.md docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES examples/README.md examples/circuit.map examples/lap.track examples/off-board.track
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
