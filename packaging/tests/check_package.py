@@ -23,7 +23,8 @@ CHECK is one of:
              and the entry names the program, its icon and its id
   metainfo   appstreamcli validate --pedantic (and validate-tree on the
              installed tree) report nothing but success
-  manpage    man renders the manual page without a warning
+  manpage    man renders the manual page without a warning, and every
+             file it names is in the package
 Exit status 0 when the check passes.
 """
 
@@ -31,6 +32,7 @@ import argparse
 import atexit
 import configparser
 import glob
+import gzip
 import os
 import re
 import shutil
@@ -345,13 +347,25 @@ def check_manpage(args):
     if result.returncode != 0 or result.stderr.strip():
         return fail(f"man exited {result.returncode}: {result.stderr.strip()}")
     text = re.sub(r".\x08", "", result.stdout)
-    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "FILE FORMATS", "DIAGNOSTICS", "FILES"):
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILE FORMATS", "DIAGNOSTICS", "FILES"):
         if not re.search(rf"^{section}$", text, re.MULTILINE):
             return fail(f"the manual page has no {section} section")
-    for words in ("256 lines of at most 256 bytes", "99 moves", "File not found.", "Division by zero."):
+    for words in ("256 lines of at most 256 bytes", "99 moves", "File not found.", "Division by zero.", "--help",
+                  "--version"):
         if words not in " ".join(text.split()):
             return fail(f"the manual page does not say {words!r}")
-    print("man: no warning")
+    # The files the page names by their installed path, in its roff source,
+    # where no line break or hyphen can split them.
+    with gzip.open(page, "rt", encoding="utf-8") as f:
+        source = f.read().replace("\\-", "-").replace("\\&", "")
+    named = sorted({path.rstrip(".,;:") for path in re.findall(r"/usr/[^\s\"\\]+", source)})
+    see_also = re.search(r"^\.SH SEE ALSO\n(.*?)(?=^\.SH|\Z)", source, re.MULTILINE | re.DOTALL)
+    if not see_also or not re.search(r"/usr/", see_also.group(1)):
+        return fail("the manual page's SEE ALSO names no installed file")
+    missing = [path for path in named if not os.path.exists(os.path.join(root, path.lstrip("/")))]
+    if missing:
+        return fail(f"the manual page names files the package does not install: {missing}")
+    print(f"man: no warning; the files it names are installed: {', '.join(named)}")
     return 0
 
 
