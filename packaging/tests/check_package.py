@@ -7,8 +7,9 @@ one folder, and of what they install.
 CHECK is one of:
   fields     the control fields: name, version (that of the CMake project
              too), architecture, section, the Depends computed from the
-             linked libraries, the Recommends; the .changes holds the
-             source and both binary packages
+             linked libraries, the Recommends, the source's
+             Testsuite-Triggers; the .changes holds the source and both
+             binary packages
   dbgsym     auto-dbgsym holds the debug information of the packaged
              program, which is stripped, has no RPATH or RUNPATH and is
              built with dpkg-buildflags' flags; the build ran the fast tests
@@ -62,6 +63,12 @@ EXPECTED_FILES = sorted(
      "/usr/share/doc/auto/copyright",
      "/usr/share/doc/auto/changelog.gz"]
     + [f"/usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES])
+
+
+# The packages whose new version runs the autopkgtest, beside those the
+# program depends on: what it loads (Qt's Wayland platform, Qt's
+# translations) or speaks to (the accessibility bus).
+TESTSUITE_TRIGGERS = ["at-spi2-core", "qt6-translations-l10n", "qt6-wayland"]
 
 
 def fail(message):
@@ -130,6 +137,15 @@ def check_fields(args):
                  f"auto_{args.version}_{architecture()}.buildinfo"):
         if name not in text or not os.path.exists(package_file(args, name)):
             return fail(f"the .changes does not list {name}, or it is missing")
+    # debian/control's narrow Testsuite-Triggers, not dpkg-source's union of
+    # every test's Depends; each of them is a test's dependency.
+    with open(package_file(args, f"auto_{args.version}.dsc"), encoding="utf-8") as f:
+        triggers = re.search(r"^Testsuite-Triggers: (.*)$", f.read(), re.MULTILINE)
+    with open(package_file(args, f"auto-{args.version}/debian/tests/control"), encoding="utf-8") as f:
+        test_depends = set(re.findall(r"^ *(?:Depends:)? *([a-z0-9][a-z0-9.+-]+),?$", f.read(), re.MULTILINE))
+    got = triggers.group(1).split(", ") if triggers else []
+    if got != TESTSUITE_TRIGGERS or not set(got) <= test_depends:
+        return fail(f"Testsuite-Triggers: {got}, expected {TESTSUITE_TRIGGERS}, each a test's dependency")
     depends = [d.strip() for d in field(deb, "Depends").split(",")]
     names = {re.match(r"[a-z0-9.+-]+", d).group(0) for d in depends}
     # The program links Qt Widgets, Gui and Core and the C++ runtime; each
