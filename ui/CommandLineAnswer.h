@@ -14,7 +14,6 @@ public:
 
     // Whether the arguments ask for an answer, and so for no window.
     [[nodiscard]] bool asked() const { return !text_.empty(); }
-    [[nodiscard]] const std::string& text() const { return text_; }
 
     // Writes the answer to out and gives the exit status: 0, or 1 with a
     // word on standard error when it could not be written.
