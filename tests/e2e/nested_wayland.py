@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import time
 
+from desktop_session import wait_until
 from desktops import SCREEN, BareX
 from picture import Picture
 from wayland_session import SOCKET, Weston
@@ -23,6 +24,9 @@ from wayland_session import SOCKET, Weston
 # The pointer's image, parked at the bottom-right corner, stays within this
 # square there.
 POINTER_CORNER = 24
+# Seconds for a compositor to show the pointer parked: on two busy cores it
+# may be several seconds behind the input, and nothing else shows progress.
+PARK_TIMEOUT = 30
 
 
 # mutter's background gradient is dithered afresh in every frame: a pixel
@@ -41,6 +45,8 @@ class NestedCompositor(Weston):
 
     # Whether the empty desktop is black (no background drawn over it).
     black_background = False
+    # Whether the pointer's image is part of the output's pixels.
+    draws_pointer = True
 
     def __init__(self):
         super().__init__()
@@ -116,8 +122,23 @@ class NestedCompositor(Weston):
         return None if right < 0 else (left, top, right, bottom)
 
     def park_pointer(self):
+        """Moves the pointer to its corner. Where the compositor draws it
+        (draws_pointer), waits until a frame shows it there: the compositor
+        has then taken every input sent before, a drag's last motion and
+        release included, and the frame shows what they did."""
         subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)], check=True,
                        capture_output=True)
+        if self.draws_pointer:
+            # A busy builder may leave the compositor seconds behind its input.
+            wait_until(lambda: self._pointer_parked(self.screenshot()), PARK_TIMEOUT,
+                       f"{self.name} to draw the pointer in its corner")
+
+    def _pointer_parked(self, shot):
+        """The pointer's corner of shot is as on the empty desktop, which
+        was taken with the pointer parked there."""
+        corner = range(SCREEN[0] - POINTER_CORNER, SCREEN[0])
+        return all(not _apart(shot.pixel(x, y), self.empty.pixel(x, y))
+                   for y in range(SCREEN[1] - POINTER_CORNER, SCREEN[1]) for x in corner)
 
 
 class Mutter(NestedCompositor):
@@ -151,6 +172,8 @@ class KWin(NestedCompositor):
 
     name = "kwin"
     black_background = True
+    # KWin 5.27 leaves the pointer out of its output's pixels.
+    draws_pointer = False
 
     def compositor(self, session, env):
         binary = os.path.join(session.root, "kwin_wayland")
