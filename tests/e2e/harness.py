@@ -21,7 +21,9 @@ from desktop_session import DesktopSession, wait_until
 from desktops import DESKTOPS
 from picture import Picture
 
-SCENARIO_TIMEOUT = 120
+# Seconds for one scenario, its desktop's start and Orca's included (up to
+# 60 s on a busy builder, orca.START_TIMEOUT), within CTest's 180 s.
+SCENARIO_TIMEOUT = 150
 # Seconds for a program just started to take the keyboard focus, as long as
 # the driver gives any step.
 FOCUS_TIMEOUT = 20

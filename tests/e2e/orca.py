@@ -117,7 +117,7 @@ def _other_orcas():
 # Seconds for speech-dispatcher, then Orca, to start: on two cores shared
 # with other builds Orca has needed more than 30 s; one that ends fails at
 # once.
-START_TIMEOUT = 90
+START_TIMEOUT = 60
 
 # Seconds within which Orca must speak what a key did, from its receipt of
 # the key to its logging of the utterance (the runner's --reply-limit may
