@@ -70,6 +70,8 @@ class NestedCompositor(Weston):
         self.env = dict(env, WAYLAND_DISPLAY=SOCKET)
         subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)], env=env, check=True,
                        capture_output=True)
+        # The empty desktop with the pointer parked, as every later shot has it.
+        self._wait_pointer_parked()
         self.empty = session.wait_until(self._settled, 30, f"{self.name}'s empty desktop", interval=0.2)
         self.empty.write_ppm(os.path.join(self.root, "empty.ppm"))
         return {"DISPLAY": self.display, "WAYLAND_DISPLAY": SOCKET}
@@ -128,17 +130,20 @@ class NestedCompositor(Weston):
         release included, and the frame shows what they did."""
         subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)], check=True,
                        capture_output=True)
+        self._wait_pointer_parked()
+
+    def _wait_pointer_parked(self):
         if self.draws_pointer:
             # A busy builder may leave the compositor seconds behind its input.
             wait_until(lambda: self._pointer_parked(self.screenshot()), PARK_TIMEOUT,
                        f"{self.name} to draw the pointer in its corner")
 
-    def _pointer_parked(self, shot):
-        """The pointer's corner of shot is as on the empty desktop, which
-        was taken with the pointer parked there."""
-        corner = range(SCREEN[0] - POINTER_CORNER, SCREEN[0])
-        return all(not _apart(shot.pixel(x, y), self.empty.pixel(x, y))
-                   for y in range(SCREEN[1] - POINTER_CORNER, SCREEN[1]) for x in corner)
+    @staticmethod
+    def _pointer_parked(shot):
+        """shot shows the pointer's tip, its hot spot, at the bottom-right
+        pixel: that pixel stands out from the background beside the corner."""
+        right, bottom = shot.width - 1, shot.height - 1
+        return _apart(shot.pixel(right, bottom), shot.pixel(right - POINTER_CORNER, bottom))
 
 
 class Mutter(NestedCompositor):
