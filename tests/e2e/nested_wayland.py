@@ -68,10 +68,8 @@ class NestedCompositor(Weston):
         session.wait_until(lambda: os.path.exists(socket), 30, f"{self.name}'s Wayland socket")
         session.wait_until(self._output_window, 30, f"{self.name}'s output window")
         self.env = dict(env, WAYLAND_DISPLAY=SOCKET)
-        subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)], env=env, check=True,
-                       capture_output=True)
         # The empty desktop with the pointer parked, as every later shot has it.
-        self._wait_pointer_parked()
+        self.park_pointer()
         self.empty = session.wait_until(self._settled, 30, f"{self.name}'s empty desktop", interval=0.2)
         self.empty.write_ppm(os.path.join(self.root, "empty.ppm"))
         return {"DISPLAY": self.display, "WAYLAND_DISPLAY": SOCKET}
@@ -127,16 +125,19 @@ class NestedCompositor(Weston):
         """Moves the pointer to its corner. Where the compositor draws it
         (draws_pointer), waits until a frame shows it there: the compositor
         has then taken every input sent before, a drag's last motion and
-        release included, and the frame shows what they did."""
-        subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)], check=True,
-                       capture_output=True)
-        self._wait_pointer_parked()
+        release included, and the frame shows what they did. A motion sent
+        before the compositor reads its seat is lost: the pointer is moved
+        again, from a pixel away, until it shows."""
+        corner = (SCREEN[0] - 1, SCREEN[1] - 1)
 
-    def _wait_pointer_parked(self):
-        if self.draws_pointer:
-            # A busy builder may leave the compositor seconds behind its input.
-            wait_until(lambda: self._pointer_parked(self.screenshot()), PARK_TIMEOUT,
-                       f"{self.name} to draw the pointer in its corner")
+        def parked():
+            subprocess.run(["xdotool", "mousemove", str(corner[0] - 1), str(corner[1] - 1),
+                            "mousemove", str(corner[0]), str(corner[1])], check=True, capture_output=True,
+                           env=dict(os.environ, DISPLAY=self.display))
+            return not self.draws_pointer or self._pointer_parked(self.screenshot())
+
+        # A busy builder may leave the compositor seconds behind its input.
+        wait_until(parked, PARK_TIMEOUT, f"{self.name} to draw the pointer in its corner", interval=0.5)
 
     @staticmethod
     def _pointer_parked(shot):
