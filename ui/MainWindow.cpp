@@ -101,6 +101,50 @@ public:
     }
 };
 
+// Qt's accessibility bridge reaches the accessibility bus only after the
+// event loop has started, and drops every event before that: a window
+// already active by then is told again, once, as activated and with its
+// focus, so that a screen reader says where the keyboard is.
+// Owned by the window, so that it is gone with it.
+class FocusRetold : public QObject, public QAccessible::ActivationObserver {
+public:
+    explicit FocusRetold(QWidget* window) : QObject(window), window_(window)
+    {
+        QAccessible::installActivationObserver(this);
+    }
+    ~FocusRetold() override { QAccessible::removeActivationObserver(this); }
+    FocusRetold(const FocusRetold&) = delete;
+    FocusRetold& operator=(const FocusRetold&) = delete;
+    FocusRetold(FocusRetold&&) = delete;
+    FocusRetold& operator=(FocusRetold&&) = delete;
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active || told_)
+            return;
+        told_ = true;
+        // Queued: the bridge starts sending only after this call returns.
+        QMetaObject::invokeMethod(
+            window_,
+            [window = window_] {
+                QWidget* focus = QApplication::focusWidget();
+                if (!window->isActiveWindow() || focus == nullptr)
+                    return;
+                QAccessible::State activated;
+                activated.active = true;
+                QAccessibleStateChangeEvent active(window, activated);
+                QAccessible::updateAccessibility(&active);
+                QAccessibleEvent told(focus, QAccessible::Focus);
+                QAccessible::updateAccessibility(&told);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QWidget* window_;
+    bool told_ = false;
+};
+
 QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
@@ -123,6 +167,7 @@ std::string pathBytes(const QString& path)
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
 {
     QAccessible::installFactory(accessibleWindow);
+    new FocusRetold(this);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Auto - automobil"));
     QFont font(QStringLiteral("MS Sans Serif"), 8);

@@ -82,6 +82,14 @@ class DesktopSession:
         self._processes.append(process)
         return process
 
+    def process_named(self, name):
+        """The helper started here whose program is name (e.g.
+        at-spi-bus-launcher)."""
+        found = [p for p in self._processes if os.path.basename(p.args[0]) == name]
+        if len(found) != 1:
+            raise AssertionError(f"{len(found)} processes {name} in the session")
+        return found[0]
+
     def _start(self):
         base = {k: v for k, v in os.environ.items()
                 if k in ("PATH", "LANG", "LC_ALL", "TERM")}

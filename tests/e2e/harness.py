@@ -21,7 +21,12 @@ from desktop_session import DesktopSession, wait_until
 from desktops import DESKTOPS
 from picture import Picture
 
-SCENARIO_TIMEOUT = 120
+# Seconds for one scenario, its desktop's start and Orca's included (up to
+# 60 s on a busy builder, orca.START_TIMEOUT), within CTest's 180 s.
+SCENARIO_TIMEOUT = 150
+# Seconds for a program just started to take the keyboard focus, as long as
+# the driver gives any step.
+FOCUS_TIMEOUT = 20
 # The exit status of a scenario whose desktop cannot run on this system
 # (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
@@ -56,15 +61,33 @@ class Scenario:
     """What one scenario needs: the private desktop, the running program and
     its driver, and a folder for its files."""
 
-    def __init__(self, args, session, atspi, arguments=(), lang=None):
+    def __init__(self, args, session, atspi, arguments=(), lang=None, bus_late=False):
         self.args = args
         self.atspi = atspi
         self.session = session
         self.desktop = session.desktop
         self.dir = os.path.join(session.root, "files")
         os.makedirs(self.dir, exist_ok=True)
-        self.process = session.start_program([args.program, *arguments], lang=lang)
+        if bus_late:
+            self.process = self._start_with_bus_late(arguments, lang)
+        else:
+            self.process = session.start_program([args.program, *arguments], lang=lang)
         self.driver = atspi.ProgramDriver(self.process, self.desktop)
+
+    def _start_with_bus_late(self, arguments, lang):
+        """Starts the program while the accessibility bus launcher, which
+        tells a program where the bus is, is stopped; lets it go on once the
+        program's window has the X keyboard focus. So the window is active
+        before the program reaches the bus, as on a busy machine."""
+        launcher = self.session.process_named("at-spi-bus-launcher")
+        os.kill(launcher.pid, signal.SIGSTOP)
+        try:
+            process = self.session.start_program([self.args.program, *arguments], lang=lang)
+            wait_until(lambda: xwindows.focused_window() in xwindows.visible_windows_of(process.pid),
+                       FOCUS_TIMEOUT, "the window to take the keyboard focus")
+        finally:
+            os.kill(launcher.pid, signal.SIGCONT)
+        return process
 
     def file(self, name, text):
         path = os.path.join(self.dir, name)
@@ -224,7 +247,8 @@ def run_child(args):
                 import orca
 
                 heard = orca.Orca(session, args.reply_limit)  # before the program, to hear its window appear
-            s = Scenario(args, session, atspi, entry.arguments if entry else (), entry.lang if entry else None)
+            s = Scenario(args, session, atspi, entry.arguments if entry else (), entry.lang if entry else None,
+                         entry.bus_late if entry else False)
             s.orca = heard
             if args.child == "screenshot":
                 take_screenshot(s)

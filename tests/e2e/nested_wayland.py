@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import time
 
+from desktop_session import wait_until
 from desktops import SCREEN, BareX
 from picture import Picture
 from wayland_session import SOCKET, Weston
@@ -23,6 +24,9 @@ from wayland_session import SOCKET, Weston
 # The pointer's image, parked at the bottom-right corner, stays within this
 # square there.
 POINTER_CORNER = 24
+# Seconds for a compositor to show the pointer parked: on two busy cores it
+# may be several seconds behind the input, and nothing else shows progress.
+PARK_TIMEOUT = 30
 
 
 # mutter's background gradient is dithered afresh in every frame: a pixel
@@ -41,6 +45,8 @@ class NestedCompositor(Weston):
 
     # Whether the empty desktop is black (no background drawn over it).
     black_background = False
+    # Whether the pointer's image is part of the output's pixels.
+    draws_pointer = True
 
     def __init__(self):
         super().__init__()
@@ -62,8 +68,8 @@ class NestedCompositor(Weston):
         session.wait_until(lambda: os.path.exists(socket), 30, f"{self.name}'s Wayland socket")
         session.wait_until(self._output_window, 30, f"{self.name}'s output window")
         self.env = dict(env, WAYLAND_DISPLAY=SOCKET)
-        subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)], env=env, check=True,
-                       capture_output=True)
+        # The empty desktop with the pointer parked, as every later shot has it.
+        self.park_pointer()
         self.empty = session.wait_until(self._settled, 30, f"{self.name}'s empty desktop", interval=0.2)
         self.empty.write_ppm(os.path.join(self.root, "empty.ppm"))
         return {"DISPLAY": self.display, "WAYLAND_DISPLAY": SOCKET}
@@ -116,8 +122,29 @@ class NestedCompositor(Weston):
         return None if right < 0 else (left, top, right, bottom)
 
     def park_pointer(self):
-        subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)], check=True,
-                       capture_output=True)
+        """Moves the pointer to its corner. Where the compositor draws it
+        (draws_pointer), waits until a frame shows it there: the compositor
+        has then taken every input sent before, a drag's last motion and
+        release included, and the frame shows what they did. A motion sent
+        before the compositor reads its seat is lost: the pointer is moved
+        again, from a pixel away, until it shows."""
+        corner = (SCREEN[0] - 1, SCREEN[1] - 1)
+
+        def parked():
+            subprocess.run(["xdotool", "mousemove", str(corner[0] - 1), str(corner[1] - 1),
+                            "mousemove", str(corner[0]), str(corner[1])], check=True, capture_output=True,
+                           env=dict(os.environ, DISPLAY=self.display))
+            return not self.draws_pointer or self._pointer_parked(self.screenshot())
+
+        # A busy builder may leave the compositor seconds behind its input.
+        wait_until(parked, PARK_TIMEOUT, f"{self.name} to draw the pointer in its corner", interval=0.5)
+
+    @staticmethod
+    def _pointer_parked(shot):
+        """shot shows the pointer's tip, its hot spot, at the bottom-right
+        pixel: that pixel stands out from the background beside the corner."""
+        right, bottom = shot.width - 1, shot.height - 1
+        return _apart(shot.pixel(right, bottom), shot.pixel(right - POINTER_CORNER, bottom))
 
 
 class Mutter(NestedCompositor):
@@ -151,6 +178,8 @@ class KWin(NestedCompositor):
 
     name = "kwin"
     black_background = True
+    # KWin 5.27 leaves the pointer out of its output's pixels.
+    draws_pointer = False
 
     def compositor(self, session, env):
         binary = os.path.join(session.root, "kwin_wayland")

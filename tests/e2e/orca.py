@@ -114,6 +114,11 @@ def _other_orcas():
     return result.stdout.split()
 
 
+# Seconds for speech-dispatcher, then Orca, to start: on two cores shared
+# with other builds Orca has needed more than 30 s; one that ends fails at
+# once.
+START_TIMEOUT = 60
+
 # Seconds within which Orca must speak what a key did, from its receipt of
 # the key to its logging of the utterance (the runner's --reply-limit may
 # give a sanitizer build, several times slower, more).
@@ -150,13 +155,30 @@ class Orca:
             raise AssertionError(f"Orca runs already for this user (processes {_other_orcas()}); "
                                  "Orca starts only as the user's one screen reader") from None
         env = dict(session.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE="", GSETTINGS_BACKEND="keyfile")
-        session.spawn(["speech-dispatcher", "--run-single", "--timeout", "0"], env, stdout=subprocess.DEVNULL)
-        session.spawn(["orca", "--debug-file", self.log_path], env, stdout=subprocess.DEVNULL)
+        # Orca connects to speech-dispatcher's socket as it starts: the socket
+        # is there first.
+        speech = session.spawn(["speech-dispatcher", "--run-single", "--timeout", "0"], env,
+                               stdout=subprocess.DEVNULL)
+        socket = os.path.join(session.runtime, "speech-dispatcher", "speechd.sock")
+        self._wait_started(speech, lambda: os.path.exists(socket), "speech-dispatcher to listen")
+        self.process = session.spawn(["orca", "--debug-file", self.log_path], env, stdout=subprocess.DEVNULL)
         self.replies = []  # (what, key, text, seconds, lag) of each timed step
         self._marked = {}
         self._reader = LogReader()
         self._read = 0
-        wait_until(lambda: "Screen reader on." in self.spoken(), 30, "Orca to start")
+        started = time.monotonic()
+        self._wait_started(self.process, lambda: "Screen reader on." in self.spoken(), "Orca to start")
+        print(f"ORCA START {time.monotonic() - started:.1f} s from its launch to 'Screen reader on.'", flush=True)
+
+    def _wait_started(self, process, ready, what):
+        """Waits until ready() while process runs; fails at once if it ends."""
+        def done():
+            if process.poll() is not None:
+                raise AssertionError(f"{what}: {process.args[0]} ended with status {process.returncode} "
+                                     f"(its errors in {process.args[0]}.log)")
+            return ready()
+
+        wait_until(done, START_TIMEOUT, what)
 
     def records(self):
         """Everything the log tells so far (Record), in order."""

@@ -56,6 +56,15 @@ def type_name_and_return(s, path, opener, then=()):
 FOCUS_CONTROLS = ("Načíst mapu", "Načíst trať", "Konec", "Seznam tahů")
 
 
+def scenario_orca_hears_focus_when_bus_found_late(s):
+    """The window has the keyboard before the program has reached the
+    accessibility bus (harness.Scenario, bus_late): Orca still says where
+    the focus is at start, and names the window, before the first key."""
+    heard_at_start(s)
+    expect_window_heard(s)
+    heard_after(s, "Tab", "Konec", "the first key")
+
+
 def heard_at_start(s):
     """The focus is on Načíst mapu at start, and Orca has said so: a listener
     waits to hear where they are before the first key."""

@@ -24,14 +24,30 @@ def click_at(x, y):
     _xdotool("mousemove", str(x), str(y), "click", "1")
 
 
+def button_down(x, y):
+    """Moves the pointer to (x, y) and presses the left button there."""
+    _xdotool("mousemove", str(x), str(y), "mousedown", "1")
+
+
+def move_pointer(x, y):
+    _xdotool("mousemove", str(x), str(y))
+
+
+def button_up():
+    _xdotool("mouseup", "1")
+
+
+def move_in_steps(start, end, steps=8):
+    """Moves the pointer from start to end in steps (the last one at end)."""
+    for step in range(1, steps + 1):
+        move_pointer(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps)
+
+
 def drag(start, end, steps=8):
     """Presses the left button at start, moves to end in steps, releases."""
-    _xdotool("mousemove", str(start[0]), str(start[1]), "mousedown", "1")
-    for step in range(1, steps + 1):
-        x = start[0] + (end[0] - start[0]) * step // steps
-        y = start[1] + (end[1] - start[1]) * step // steps
-        _xdotool("mousemove", str(x), str(y))
-    _xdotool("mouseup", "1")
+    button_down(*start)
+    move_in_steps(start, end, steps)
+    button_up()
 
 
 def _library(name, soname):

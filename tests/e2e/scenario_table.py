@@ -38,12 +38,15 @@ SCALE = 1
 WHY_SMALL_SCREEN = ("a 1280 x 800 X screen at scale 2 (Xft.dpi), clicks at the dialogs' places: X only; with "
                     "and without a window manager's frame around the dialog")
 
-Row = collections.namedtuple("Row", "name module desktops orca arguments why screen scale lang")
+Row = collections.namedtuple("Row", "name module desktops orca arguments why screen scale lang bus_late")
 
 
-def row(name, module, desktops, why, orca=False, arguments=(), screen=SCREEN, scale=SCALE, lang=None):
-    """lang, when given, is the program's LANG (else the runner's)."""
-    return Row(name, module, desktops, orca, arguments, why, screen, scale, lang)
+def row(name, module, desktops, why, orca=False, arguments=(), screen=SCREEN, scale=SCALE, lang=None,
+        bus_late=False):
+    """lang, when given, is the program's LANG (else the runner's). With
+    bus_late, the program finds the accessibility bus only once its window
+    has the keyboard focus (harness.Scenario)."""
+    return Row(name, module, desktops, orca, arguments, why, screen, scale, lang, bus_late)
 
 
 TABLE = [
@@ -99,6 +102,7 @@ TABLE = [
     row("orca_dialog_heard_as_what_it_asks", "orca_scenarios", X, WHY_ORCA, orca=True),
     row("orca_list_description_heard", "orca_scenarios", X, WHY_ORCA, orca=True),
     row("orca_flat_review_reads_board", "orca_scenarios", X, WHY_ORCA, orca=True),
+    row("orca_hears_focus_when_bus_found_late", "orca_scenarios", X, WHY_ORCA, orca=True, bus_late=True),
 ]
 
 SCENARIOS = {entry.name: entry for entry in TABLE}

@@ -101,6 +101,52 @@ def scenario_minimum_size(s):
     s.expect_board(worked_map_board(), "the worked example map in the larger window")
 
 
+# Steps of a few pixels before a drag goes on, each watched until the window
+# follows: mutter takes the window only once the program has seen the press
+# and asked it to move the window, which on two busy cores can be seconds
+# later, and moves it only on motions after that (on mutter 43, at rest, a
+# first step of 4 pixels moved nothing and one of 8 did).
+NUDGE = 4
+NUDGES = 20
+# Seconds each nudge is watched before the next: this paces the nudges
+# only; what counts is where the window stands once the drag is taken.
+NUDGE_WATCH = 1
+
+
+def drag_title_bar(s, window, dx):
+    """Drags the window (its box on the output) dx pixels sideways by its
+    title bar, as a person who watches it does: nudges the pointer until
+    the window follows, then moves on to the end and lets go. Returns the
+    window's box once the compositor has taken the whole drag."""
+    left, top, right, _ = window
+    grip = (left + (right - left) // 4, top + 10)
+    real_input.button_down(*grip)
+    step = NUDGE if dx > 0 else -NUDGE
+    moved = 0
+
+    def followed():
+        frame = s.desktop.frame(s.desktop.screenshot())
+        return frame is not None and frame[0] != left
+
+    for _ in range(NUDGES):
+        if abs(moved + step) >= abs(dx):
+            break
+        moved += step
+        real_input.move_pointer(grip[0] + moved, grip[1])
+        try:
+            wait_until(followed, NUDGE_WATCH, "the window to follow the pointer", interval=0.1)
+            break
+        except TimeoutError:
+            continue
+    if moved:
+        print(f"the window followed the pointer {moved} pixels along" if followed() else
+              f"the window did not follow the pointer in {moved} pixels")
+    real_input.move_in_steps((grip[0] + moved, grip[1]), (grip[0] + dx, grip[1]))
+    real_input.button_up()
+    s.desktop.park_pointer()
+    return s.desktop.window_on_output(s.driver)
+
+
 def scenario_dialogs_centred_over_window(s):
     """A person drags the window to the middle of the screen; then the file
     dialog and the error box (a long message: the box is wider than the
@@ -110,16 +156,11 @@ def scenario_dialogs_centred_over_window(s):
     window's to within 2 pixels."""
     s.load_map(s.file("worked.map", CORNER_CELLS_MAP))
     _, window, _ = s.desktop.window_on_output(s.driver)
-    # The compositor takes the window only once the program has seen the
-    # press and asked it to move the window, so on a busy machine the first
-    # steps of a drag can be lost: a person then drags again, up to three
-    # times in all.
+    # Motions sent before the compositor took the window are lost, so the
+    # window may stop short: a person then drags again, up to three times.
     for _ in range(3):
-        left, top, right, _ = window
-        grip = (left + (right - left) // 4, top + 10)
-        real_input.drag(grip, (grip[0] + SCREEN[0] // 2 - (left + right + 1) // 2, grip[1]))
-        s.desktop.park_pointer()
-        alone, window, _ = s.desktop.window_on_output(s.driver)
+        middle = (window[0] + window[2] + 1) // 2
+        alone, window, _ = drag_title_bar(s, window, SCREEN[0] // 2 - middle)
         middle = (window[0] + window[2] + 1) // 2
         print(f"the window stands at {window} after the drag")
         if abs(middle - SCREEN[0] // 2) <= 2:

@@ -79,6 +79,12 @@ def visible_windows_of(pid):
     return sorted(int(w) for w in result.stdout.split())
 
 
+def focused_window():
+    """The window that has the X keyboard focus, or None."""
+    result = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True)
+    return int(result.stdout) if result.returncode == 0 and result.stdout.strip().isdigit() else None
+
+
 def window_name(window_id):
     result = subprocess.run(["xdotool", "getwindowname", str(window_id)], capture_output=True, text=True)
     return result.stdout.strip()
