@@ -50,6 +50,15 @@ APT_ENV = {"DEBIAN_FRONTEND": "noninteractive", "PATH": "/usr/sbin:/usr/bin:/sbi
            "LANG": "C.UTF-8", "HOME": "/root"}
 
 
+def release_version(base, os_release):
+    """The version packaging/set-release.sh gives a build of version base on
+    the Debian release whose /etc/os-release reads os_release: base~debNNu1
+    on stable release NN, base on testing and unstable (no VERSION_ID)."""
+    fields = dict(line.split("=", 1) for line in os_release.splitlines() if "=" in line)
+    release = fields.get("VERSION_ID", "").strip().strip('"')
+    return f"{base}~deb{release}u1" if release.isdigit() else base
+
+
 def log(message):
     print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
 
