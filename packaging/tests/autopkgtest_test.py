@@ -16,7 +16,7 @@ user would:
 Run as root (chroot, mounts, all of them in private mount and process
 namespaces that end with the test). Needs no terminal.
 
-  autopkgtest_test.py [--suite bookworm|trixie|forky] --changes build/package/auto_1.0_amd64.changes
+  autopkgtest_test.py [--suite bookworm|trixie|forky] --changes build/package/auto_1.0~deb12u1_amd64.changes
 """
 
 import argparse
