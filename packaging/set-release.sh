@@ -7,8 +7,9 @@
 # A stable release NN gets a changelog entry of version <base>~debNNu1 on
 # top, so that the builds of all releases sort by release, and testing's
 # plain <base> the newest; testing and unstable get none. An entry made
-# for another release is dropped first. The new entry has the date and
-# maintainer of the one below it, so SOURCE_DATE_EPOCH stays. The control
+# for another release is dropped first. The new entry has the maintainer
+# of the one below it, and its date a second later (an entry must be newer
+# than the last), so SOURCE_DATE_EPOCH still comes from the tree. The control
 # file's Standards-Version becomes the one the release's lintian knows as
 # current (a newer one is a warning there).
 set -eu
@@ -49,7 +50,7 @@ esac
 if [ -n "$release" ]; then
     source=$(dpkg-parsechangelog --file "$changelog" --show-field Source)
     maintainer=$(dpkg-parsechangelog --file "$changelog" --show-field Maintainer)
-    date=$(dpkg-parsechangelog --file "$changelog" --show-field Date)
+    date=$(LC_ALL=C date --utc --rfc-email --date="@$(($(dpkg-parsechangelog --file "$changelog" --show-field Timestamp) + 1))")
     {
         printf '%s (%s~deb%su1) %s; urgency=medium\n\n' "$source" "$base" "$release" "$codename"
         printf '  * Built for Debian %s (%s).\n\n' "$release" "$codename"

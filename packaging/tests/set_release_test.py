@@ -77,8 +77,10 @@ class SetRelease(unittest.TestCase):
                 self.assertEqual(changelog_field(tree, "Version"), version)
                 with open(os.path.join(tree, "debian", "control")) as f:
                     self.assertIn(f"\nStandards-Version: {standards}\n", f.read())
-                # The date is SOURCE_DATE_EPOCH: the same as the tree's own.
-                self.assertEqual(changelog_field(tree, "Date"), changelog_field(TOP, "Date"))
+                # The date is SOURCE_DATE_EPOCH: the tree's own, or a second
+                # later for a release's entry, which must be newer.
+                self.assertEqual(int(changelog_field(tree, "Timestamp")),
+                                 int(changelog_field(TOP, "Timestamp")) + (version != "1.0"))
                 with open(os.path.join(tree, "debian", "changelog")) as f:
                     text = f.read()
                 # What the tree's changelog holds stays, below one entry at most.
