@@ -162,10 +162,10 @@ def by_hand(args, root, result):
                 f"the 13 build {deb_version(new_deb)} is newer than {result['after']['auto']}")
     shutil.copy(new_deb, os.path.join(root, "tmp"))
     output = apt(root, ["install", f"/tmp/{os.path.basename(new_deb)}"], apt_log)
-    over = [line for line in output.splitlines() if line.startswith("Preparing to unpack")]
-    print("\n".join(over), flush=True)
-    roots.check(any(f"({result['after']['auto']})" in line for line in over),
-                f"the 13 build unpacks over {result['after']['auto']}")
+    said = [line for line in output.splitlines() if re.match(r"Unpacking auto |\d+ upgraded, ", line)]
+    print("\n".join(said), flush=True)
+    roots.check(f"Unpacking auto ({deb_version(new_deb)}) over ({result['after']['auto']}) ..." in said
+                and said[0].startswith("1 upgraded, 0 newly installed"), f"apt upgrades auto: {said}")
     result["last"] = versions(root, "auto")
     roots.check(result["last"].get("auto") == deb_version(new_deb), f"then: {result['last']}")
     times["install-13"] = round(time.monotonic() - started, 1)
@@ -196,11 +196,34 @@ def with_piuparts(args, work):
         f.write(packages)
     new_deb = program_deb(args.new)
     log_path = os.path.join(args.output, "piuparts.log")
-    argv = ["piuparts", "--existing-chroot", roots.cached_root(OLD), "--tmpdir", work,
+    # Debian 13's apt has apt-extracttemplates itself, so debconf's
+    # dpkg-preconfigure runs before every install there and leaves its
+    # emptied folder behind, whatever the package.
+    ignored = ["--ignore", "/var/cache/debconf/tmp.ci/"]
+    argv = ["piuparts", *ignored, "--existing-chroot", roots.cached_root(OLD), "--tmpdir", work,
             "--mirror", f"{roots.MIRROR} main", "-d", OLD, "-d", NEW, "--no-eatmydata",
             "--bindmount", archive, "--extra-repo", f"deb [ trusted=yes ] file://{archive} ./",
             "--log-file", log_path, new_deb]
     return roots.in_namespaces(argv)
+
+
+def check_piuparts(args):
+    """piuparts passes whatever it could not install: the log must show the
+    12 build installed, then the 13 build unpacked over it, then removed."""
+    with open(os.path.join(args.output, "piuparts.log"), encoding="utf-8", errors="replace") as f:
+        report = f.read()
+    print("\n".join(line for line in report.splitlines() if re.search(r"\b(PASS|FAIL|ERROR)\b|auto \(", line)),
+          flush=True)
+    old, new = deb_version(program_deb(args.old)), deb_version(program_deb(args.new))
+    steps = [f"Unpacking auto ({old}) ...", f"Unpacking auto ({new}) over ({old}) ...", f"Removing auto ({new}) ...",
+             "PASS: Upgrading between Debian distributions."]
+    places = [report.find(step) for step in steps]
+    try:
+        roots.check(-1 not in places and places == sorted(places), f"piuparts did, in this order: {steps}")
+    except AssertionError as failure:
+        print(f"FAIL: {failure} (found at {places})", flush=True)
+        return 1
+    return 0
 
 
 def main():
@@ -227,9 +250,7 @@ def main():
     try:
         if args.way == "piuparts":
             status = with_piuparts(args, work)
-            with open(os.path.join(args.output, "piuparts.log"), encoding="utf-8", errors="replace") as f:
-                report = f.read().splitlines()
-            print("\n".join(line for line in report if re.search(r"\b(PASS|FAIL|ERROR)\b", line)), flush=True)
+            status = check_piuparts(args) if status == 0 else status
         else:
             root = roots.fresh_copy(roots.cached_root(OLD), work, "root")
             status = roots.in_namespaces([sys.executable, os.path.abspath(__file__), args.way, "--inside",
