@@ -23,7 +23,9 @@ changelog=$tree/debian/changelog
 control=$tree/debian/control
 
 # VERSION_ID is the stable release's number; testing and unstable have none.
+# shellcheck source=/dev/null
 release=$(. "$os_release" && echo "${VERSION_ID:-}")
+# shellcheck source=/dev/null
 codename=$(. "$os_release" && echo "${VERSION_CODENAME:-}")
 case "$release" in
     ""|*[!0-9]*) release="" ;;

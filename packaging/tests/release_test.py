@@ -141,7 +141,8 @@ def check_build(args):
     reported = [line for line in report.splitlines() if re.match(r"[EW]: ", line)]
     roots.check(not reported, f"{args.suite}'s lintian reports no error and no warning ({reported})")
     standards = [line for line in report.splitlines() if "standards-version" in line]
-    roots.check(not standards, f"the Standards-Version is the one {args.suite}'s lintian knows as current ({standards})")
+    roots.check(not standards,
+                f"the Standards-Version is the one {args.suite}'s lintian knows as current ({standards})")
 
 
 def check_fields(args):
