@@ -5,11 +5,11 @@ release_test.py built on each (OLD_DIR, NEW_DIR):
   e2e       by hand, in a fresh copy of the cached Debian 12 root: the 12
             build installed from its file (its Recommends along), the
             sources switched to trixie, apt-get full-upgrade; the program
-            stays, at its version, on Debian 13's Qt; the autopkgtests
-            e2e-openbox (window, loading, Orca) and e2e-mutter (the dialogs
-            centred, which Qt 6.8 marks by itself) of debian/tests/control
-            pass against it; then the 13 build installs over it as a newer
-            version
+            stays, at its version, on Debian 13's Qt; of the autopkgtests
+            of debian/tests/control, e2e-openbox's scenarios of the window,
+            loading and Orca and e2e-mutter's of the dialogs centred (which
+            Qt 6.8 marks by itself) pass against it; then the 13 build
+            installs over it as a newer version
   piuparts  Debian's piuparts on a copy of the same root: the 12 build
             installed (from a local archive), the root upgraded to trixie,
             the 13 build installed over it, all purged; nothing left behind
@@ -36,8 +36,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import autopkgtest_test as roots  # noqa: E402
 
 OLD, NEW = "bookworm", "trixie"
-# The tests of debian/tests/control run on the upgraded root.
-TESTS = ["e2e-openbox", "e2e-mutter"]
+# Of the autopkgtests of debian/tests/control, the scenarios run on the
+# upgraded root: on openbox the window, loading and Orca; on mutter the
+# dialogs centred, which needs them marked modal (by Qt 6.8 itself there).
+SCENARIOS = {
+    "e2e-openbox": ["every_control_visible", "window_place_and_size", "minimum_size", "close_box_exits",
+                    "window_is_frame_and_comes_back", "board_before_drawing_and_worked_map", "worked_track",
+                    "missing_file_then_map", "error_box_is_alert", "konec_exits", "orca_load_confirmations",
+                    "orca_dialog_heard_as_what_it_asks", "orca_error_is_alert", "orca_list_reads_newest_line"],
+    "e2e-mutter": ["every_control_visible", "dialogs_centred_over_window"],
+}
 # Of apt's plan, the lines about the program and about Qt.
 WATCHED = re.compile(r"^(?:Inst|Remv|Conf) (?:auto|libqt6\S*|qt6-\S*) ")
 
@@ -82,12 +90,12 @@ def control_tests(path):
 
 def apt(root, argv, log_path):
     """apt-get in the root, its output appended to log_path; the output."""
-    roots.log("$ " + " ".join(argv))
+    roots.log("$ apt-get " + " ".join(argv))
     done = subprocess.run(["chroot", root, "apt-get", "-q", "-y", *argv], env=roots.APT_ENV,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True)
     with open(log_path, "a") as f:
         f.write(f"$ apt-get {' '.join(argv)}\n{done.stdout}{done.stderr}\n")
-    roots.check(done.returncode == 0, f"apt-get {argv[0]} passed (exit {done.returncode}; {log_path})")
+    roots.check(done.returncode == 0, f"apt-get {' '.join(argv)[:80]} passed (exit {done.returncode}; {log_path})")
     return done.stdout
 
 
@@ -134,18 +142,21 @@ def by_hand(args, root, result):
     roots.check(len(dsc) == 1, f"the 12 build's source package is {dsc}")
     roots.run(["dpkg-source", "--extract", dsc[0], source], stdout=subprocess.DEVNULL)
     tests = control_tests(os.path.join(source, "debian", "tests", "control"))
-    needed = sorted({d for test in TESTS for d in tests[test][1] if d != "auto"})
+    needed = sorted({d for test in SCENARIOS for d in tests[test][1] if d != "auto"})
     apt(root, ["install", "--no-install-recommends", *needed], apt_log)
     times["test-deps"] = round(time.monotonic() - started, 1)
-    for test in TESTS:
+    for test, scenarios in SCENARIOS.items():
         started = time.monotonic()
         artifacts = f"/tmp/artifacts/{test}"
-        command = tests[test][0]
+        # The autopkgtest's command, with only the scenarios chosen of those it runs.
+        words = tests[test][0].split(" --scenario ")
+        roots.check(set(scenarios) <= set(words[1:]), f"{test} runs {scenarios}")
+        command = words[0] + "".join(f" --scenario {name}" for name in scenarios)
         os.makedirs(os.path.join(root, artifacts.lstrip("/")), exist_ok=True)
         with open(os.path.join(args.output, f"{test}.log"), "w") as log_file:
             status = subprocess.run(["chroot", root, "sh", "-c", f"cd /src && {command}"],
-                                    env=dict(roots.APT_ENV, AUTOPKGTEST_ARTIFACTS="/tmp/artifacts"), stdin=subprocess.DEVNULL,
-                                    stdout=log_file, stderr=subprocess.STDOUT).returncode
+                                    env=dict(roots.APT_ENV, AUTOPKGTEST_ARTIFACTS="/tmp/artifacts"),
+                                    stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT).returncode
         shutil.copytree(os.path.join(root, artifacts.lstrip("/")), os.path.join(args.output, test),
                         dirs_exist_ok=True)
         with open(os.path.join(args.output, f"{test}.log"), encoding="utf-8", errors="replace") as f:
