@@ -21,6 +21,10 @@ set(AUTO_ICON_SIZES 16 22 24 32 48 64 128 256)
 # GNUInstallDirs knows no folder for games; Debian's is /usr/games.
 set(AUTO_INSTALL_GAMESDIR games CACHE STRING "Folder of the program, relative to the prefix")
 
+# The program links only libraries of the system's own folders, which the
+# loader searches anyway: it is installed with no RPATH, not the $ORIGIN one
+# that qt_standard_project_setup() gives.
+set_target_properties(auto PROPERTIES INSTALL_RPATH "")
 install(TARGETS auto RUNTIME DESTINATION ${AUTO_INSTALL_GAMESDIR})
 install(FILES ${AUTO_PACKAGING_DIR}/auto.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${AUTO_PACKAGING_DIR}/${AUTO_APP_ID}.desktop
@@ -34,9 +38,11 @@ foreach(size IN LISTS AUTO_ICON_SIZES)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The README with docs/, which it links, and the example files, so that the
-# program can be tried right after installing it and every link resolves.
+# What a player reads: the README with the two files of docs/ that it links
+# (the screenshot and the rules of maps and tracks) and the example files,
+# so that the program can be tried right after installing it and every link
+# resolves. The rest of docs/ is for the program's developers.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES docs/maps-and-tracks.md docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES examples/README.md examples/circuit.map examples/lap.track examples/off-board.track
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -7,7 +7,7 @@
 namespace race {
 
 // Where map strips and car squares go on a board W wide and H tall, by the
-// formulas of docs/internals.md: 32-bit wrapping arithmetic (Int32.h),
+// formulas of docs/maps-and-tracks.md: 32-bit wrapping arithmetic (Int32.h),
 // each product before its division; rows == 0 or no cells throws "Division by zero".
 
 // A map strip is 255 div R + 1 rows tall, R = rows: 255, the last row index of

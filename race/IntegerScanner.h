@@ -6,7 +6,7 @@
 
 namespace race {
 
-// A track field converted ("Track file" in docs/internals.md) as its bytes
+// A track field converted ("Track file" in docs/maps-and-tracks.md) as its bytes
 // arrive: value() is that of all pieces as one field; canBeValid() is false
 // exactly when no further bytes can make it valid. Holds no bytes.
 class IntegerScanner {

@@ -16,7 +16,7 @@ constexpr int MaxMapColumns = RaceState::MapSize;
 constexpr std::uint64_t MaxMapFileBytes = std::uint64_t{256} * 1024;
 inline constexpr const char* MapTooLargeMessage = "Mapa je příliš velká: nejvýše 256 řádků po 256 znacích";
 
-// Loads the map at path ("Map file" in docs/internals.md): whitens the board,
+// Loads the map at path ("Map file" in docs/maps-and-tracks.md): whitens the board,
 // refuses a file over the limits before the state changes, then sets Rows,
 // Cols, Map and the start and paints every cell; a failure keeps what was done.
 void loadMap(RaceState& state, Board& board, const std::string& path,

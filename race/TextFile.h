@@ -8,7 +8,7 @@
 
 namespace race {
 
-// A file's lines, byte for byte (docs/internals.md): LF ends a line, CRs
+// A file's lines, byte for byte (docs/maps-and-tracks.md): LF ends a line, CRs
 // are dropped, Ctrl-Z ends the text. Failures throw InOutError; what is not a
 // regular file is "File access denied" without being read or waited on.
 class TextFile {

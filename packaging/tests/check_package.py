@@ -8,11 +8,11 @@ CHECK is one of:
   fields     the control fields: name, version (the CMake project's, for
              the machine's Debian release), architecture, section, the
              Depends computed from the linked libraries and no Qt release
-             pinned, the Recommends; the .changes holds the source and
-             both binary packages
+             pinned, the Recommends, the source's Testsuite-Triggers; the
+             .changes holds the source and both binary packages
   dbgsym     auto-dbgsym holds the debug information of the packaged
-             program, which is stripped and built with dpkg-buildflags'
-             flags; the build ran the fast tests
+             program, which is stripped, has no RPATH or RUNPATH and is
+             built with dpkg-buildflags' flags; the build ran the fast tests
   options    DEB_BUILD_OPTIONS="noopt nostrip nocheck" (a build of its own)
              gives an unoptimised, unstripped program, no auto-dbgsym, and
              builds and runs no test
@@ -24,7 +24,8 @@ CHECK is one of:
              and the entry names the program, its icon and its id
   metainfo   appstreamcli validate --pedantic (and validate-tree on the
              installed tree) report nothing but success
-  manpage    man renders the manual page without a warning
+  manpage    man renders the manual page without a warning, and every
+             file it names is in the package
 Exit status 0 when the check passes.
 """
 
@@ -32,6 +33,7 @@ import argparse
 import atexit
 import configparser
 import glob
+import gzip
 import os
 import re
 import shutil
@@ -55,11 +57,7 @@ EXPECTED_FILES = sorted(
      f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
      "/usr/share/man/man6/auto.6.gz",
      "/usr/share/doc/auto/README.md",
-     "/usr/share/doc/auto/docs/benchmarks.md",
-     "/usr/share/doc/auto/docs/coverage.md",
-     "/usr/share/doc/auto/docs/gnome-wayland-xwayland.png",
-     "/usr/share/doc/auto/docs/internals.md",
-     "/usr/share/doc/auto/docs/packaging.md",
+     "/usr/share/doc/auto/docs/maps-and-tracks.md",
      "/usr/share/doc/auto/docs/screenshot.png",
      "/usr/share/doc/auto/examples/README.md",
      "/usr/share/doc/auto/examples/circuit.map",
@@ -68,6 +66,12 @@ EXPECTED_FILES = sorted(
      "/usr/share/doc/auto/copyright",
      "/usr/share/doc/auto/changelog.gz"]
     + [f"/usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES])
+
+
+# The packages whose new version runs the autopkgtest, beside those the
+# program depends on: what it loads (Qt's Wayland platform, Qt's
+# translations) or speaks to (the accessibility bus).
+TESTSUITE_TRIGGERS = ["at-spi2-core", "qt6-translations-l10n", "qt6-wayland"]
 
 
 def fail(message):
@@ -139,6 +143,15 @@ def check_fields(args):
                  f"auto_{args.version}_{architecture()}.buildinfo"):
         if name not in text or not os.path.exists(package_file(args, name)):
             return fail(f"the .changes does not list {name}, or it is missing")
+    # debian/control's narrow Testsuite-Triggers, not dpkg-source's union of
+    # every test's Depends; each of them is a test's dependency.
+    with open(package_file(args, f"auto_{args.version}.dsc"), encoding="utf-8") as f:
+        triggers = re.search(r"^Testsuite-Triggers: (.*)$", f.read(), re.MULTILINE)
+    with open(package_file(args, f"auto-{args.version}/debian/tests/control"), encoding="utf-8") as f:
+        test_depends = set(re.findall(r"^ *(?:Depends:)? *([a-z0-9][a-z0-9.+-]+),?$", f.read(), re.MULTILINE))
+    got = triggers.group(1).split(", ") if triggers else []
+    if got != TESTSUITE_TRIGGERS or not set(got) <= test_depends:
+        return fail(f"Testsuite-Triggers: {got}, expected {TESTSUITE_TRIGGERS}, each a test's dependency")
     depends = [d.strip() for d in field(deb, "Depends").split(",")]
     names = {re.match(r"[a-z0-9.+-]+", d).group(0) for d in depends}
     # The program links Qt Widgets, Gui and Core and the C++ runtime; each
@@ -187,6 +200,12 @@ def check_dbgsym(args):
         return fail(f"auto-dbgsym depends on {field(dbgsym, 'Depends')!r}")
     if ".debug_info" in sections(program) or ".symtab" in sections(program):
         return fail("the packaged program is not stripped")
+    # Its libraries are all in the loader's own folders.
+    dynamic = subprocess.run(["readelf", "--dynamic", program], capture_output=True, text=True,
+                             check=True).stdout
+    if re.search(r"\((RPATH|RUNPATH)\)", dynamic):
+        return fail("the packaged program has a library path: "
+                    + " ".join(re.findall(r"\((?:RPATH|RUNPATH)\).*", dynamic)))
     identity = build_id(program)
     debug = os.path.join(extract(dbgsym), "usr/lib/debug/.build-id", identity[:2], identity[2:] + ".debug")
     if not os.path.exists(debug):
@@ -340,13 +359,25 @@ def check_manpage(args):
     if result.returncode != 0 or result.stderr.strip():
         return fail(f"man exited {result.returncode}: {result.stderr.strip()}")
     text = re.sub(r".\x08", "", result.stdout)
-    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "FILE FORMATS", "DIAGNOSTICS", "FILES"):
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILE FORMATS", "DIAGNOSTICS", "FILES"):
         if not re.search(rf"^{section}$", text, re.MULTILINE):
             return fail(f"the manual page has no {section} section")
-    for words in ("256 lines of at most 256 bytes", "99 moves", "File not found.", "Division by zero."):
+    for words in ("256 lines of at most 256 bytes", "99 moves", "File not found.", "Division by zero.", "--help",
+                  "--version"):
         if words not in " ".join(text.split()):
             return fail(f"the manual page does not say {words!r}")
-    print("man: no warning")
+    # The files the page names by their installed path, in its roff source,
+    # where no line break or hyphen can split them.
+    with gzip.open(page, "rt", encoding="utf-8") as f:
+        source = f.read().replace("\\-", "-").replace("\\&", "")
+    named = sorted({path.rstrip(".,;:") for path in re.findall(r"/usr/[^\s\"\\]+", source)})
+    see_also = re.search(r"^\.SH SEE ALSO\n(.*?)(?=^\.SH|\Z)", source, re.MULTILINE | re.DOTALL)
+    if not see_also or not re.search(r"/usr/", see_also.group(1)):
+        return fail("the manual page's SEE ALSO names no installed file")
+    missing = [path for path in named if not os.path.exists(os.path.join(root, path.lstrip("/")))]
+    if missing:
+        return fail(f"the manual page names files the package does not install: {missing}")
+    print(f"man: no warning; the files it names are installed: {', '.join(named)}")
     return 0
 
 

@@ -84,6 +84,10 @@ def build_inside(args):
     roots.check(status == 0, f"dpkg-buildpackage on {args.suite} passed (exit {status}; build.log)")
     changes = glob.glob(os.path.join(build, "*.changes"))
     roots.check(len(changes) == 1, f"the build made {[os.path.basename(c) for c in changes]}")
+    # This release's dpkg-source keeps debian/control's Testsuite-Triggers.
+    triggers = [re.findall(r"^Testsuite-Triggers: .*$", open(path, encoding="utf-8").read(), re.MULTILINE)
+                for path in (args.dsc, os.path.join(build, dsc))]
+    roots.check(triggers[0] == triggers[1] != [], f"the {args.suite} .dsc has {triggers[1]}, not {triggers[0]}")
     step(times, "lintian-install", roots.in_root, root,
          ["apt-get", "install", "-y", "-q", "--no-install-recommends", "lintian", "appstream"], stdout=subprocess.DEVNULL)
     lintian = step(times, "lintian", subprocess.run,

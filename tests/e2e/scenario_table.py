@@ -66,7 +66,7 @@ TABLE = [
     row("window_place_and_size", "window_scenarios", X, WHY_X),
     row("qt_options_ignored", "window_scenarios", X, WHY_X,
         arguments=("-platform", "offscreen", "-display", ":99", "-geometry", "300x200+600+500",
-                   "-qwindowtitle", "Jiné", "-reverse", "-style", "windows")),
+                   "-qwindowtitle", "Jiné", "-reverse", "-style", "windows", "--help")),
     row("minimum_size", "window_scenarios", X, WHY_X),
     # The dialogs' places are looked for in the pixels of a nested
     # compositor's output; where a window manager places them on X they

@@ -61,9 +61,10 @@ def scenario_close_box_exits(s):
 
 
 def scenario_qt_options_ignored(s):
-    """Qt's own options on the command line change nothing: the window
-    stands where it always does, with its caption, on the X screen that
-    QT_QPA_PLATFORM=xcb (the environment) chose, not offscreen."""
+    """Qt's own options on the command line change nothing, nor a --help
+    after them: the window stands where it always does, with its caption,
+    on the X screen that QT_QPA_PLATFORM=xcb (the environment) chose, not
+    offscreen."""
     place = s.desktop.outer_geometry(s.driver.window_id)
     check(place == (200, 140, 401, 280), f"window at {place}, expected (200, 140, 401, 280)")
     check(xwindows.window_name(s.driver.window_id) == "Auto - automobil", "the window's caption")

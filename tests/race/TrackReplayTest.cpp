@@ -20,6 +20,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <time.h>
 #include <tuple>
 #include <vector>
 
@@ -366,9 +367,21 @@ TEST(TrackReplay, ExtremePositionsPaintQuickly)
     EXPECT_EQ(r.moves.lines.size(), 99u);
 }
 
+// Processor time of the calling thread, which a busy machine does not
+// lengthen as it does the wall clock.
+std::chrono::duration<double> threadCpuTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // Short runs by the million, read as one piece: each must cost about its own
 // bytes. A search for the next separator or line end that went on to the
-// end of what has been read would take minutes here.
+// end of what has been read would take minutes here; a linear one takes
+// 0.4 s (debug build, amd64) and 7 s of wall clock on a busy machine for
+// arm64 through qemu-user. The bound is in processor time, with room for
+// slower emulation.
 TEST(TrackReplay, ShortRunsCostTheirBytes)
 {
     std::string parts = "1, ";
@@ -378,9 +391,9 @@ TEST(TrackReplay, ShortRunsCostTheirBytes)
     const std::string crs = "1, 0" + std::string(std::size_t{2} << 20, '\r') + "\n";
     for (const auto& [track, listed] : {std::pair{parts, "1 , 23"}, std::pair{crs, "1 , 24"}}) {
         Replay r;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadCpuTime();
         EXPECT_EQ(r.run(track), NoError);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(threadCpuTime() - start, std::chrono::seconds(30));
         EXPECT_EQ(r.moves.lines, std::vector<std::string>{listed});
     }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// The board's picture worked out from docs/internals.md's painting rules
+// The board's picture worked out from docs/maps-and-tracks.md's painting rules
 // alone, in 64-bit arithmetic with the tests' one colour table: it shares no
 // code with the race library's painting, which it checks.
 namespace reference {
