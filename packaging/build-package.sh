@@ -6,10 +6,12 @@
 #
 # The tracked files, as they stand in the work tree (or as TREE-ISH has
 # them), are exported to OUTPUT_DIR/auto-<version>/ and built there, so
-# that nothing of the work tree's own build/ folder comes in. --touch sets
-# every exported file's time to DATE (touch -d). OUTPUT_DIR is emptied
-# first; the .dsc, .tar.xz, .buildinfo, .changes and .deb files land in it,
-# and source-tree holds the id of the tree built.
+# that nothing of the work tree's own build/ folder comes in; the version
+# is that of the machine's Debian release (packaging/set-release.sh).
+# --touch sets every exported file's time to DATE (touch -d). OUTPUT_DIR is
+# emptied first; the .dsc, .tar.xz, .buildinfo, .changes and .deb files
+# land in it, source-tree holds the id of the tree built and version the
+# package's version.
 # DEB_BUILD_OPTIONS is passed on (nocheck, noopt, nostrip, parallel=N);
 # parallel defaults to JOBS, else the number of cores. The build's output
 # is also kept in OUTPUT_DIR/build.log.
@@ -25,14 +27,12 @@ while [ $# -gt 1 ]; do
     esac
 done
 if [ $# -ne 1 ]; then
-    sed -n '2,13s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,15s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
 top="$(git -C "$(dirname "$0")" rev-parse --show-toplevel)"
 out="$(realpath -m "$1")"
-version="$(dpkg-parsechangelog --file "$top/debian/changelog" --show-field Version)"
-source_dir="$out/auto-$version"
 
 # The work tree's tracked files with their changes, as a commit that no
 # branch points at (git stash create), or HEAD when nothing changed.
@@ -45,7 +45,11 @@ rm -rf "$out"
 mkdir -p "$out"
 # The tree built, by its id, for a later build of the same files.
 git -C "$top" rev-parse "$tree^{tree}" > "$out/source-tree"
-git -C "$top" archive --format=tar --prefix="auto-$version/" "$tree" | tar -x -C "$out"
+git -C "$top" archive --format=tar --prefix="auto/" "$tree" | tar -x -C "$out"
+version="$(sh "$out/auto/packaging/set-release.sh" "$out/auto")"
+source_dir="$out/auto-$version"
+mv "$out/auto" "$source_dir"
+echo "$version" > "$out/version"
 if [ -n "$touch_date" ]; then
     find "$source_dir" -exec touch --no-dereference --date="$touch_date" {} +
 fi

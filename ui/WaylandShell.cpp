@@ -50,9 +50,21 @@ void onGlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*n
 
 const wl_registry_listener registryListener{onGlobal, onGlobalRemove};
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt keeps its platform interface's ABI (qpa/) within one release: it is
+// called only on the Qt release the program was built with. On a later Qt
+// (6.8 marks dialogs itself), none of it is needed; goes with Qt 6.4.
+bool builtQtRuns()
+{
+    return std::strcmp(qVersion(), QT_VERSION_STR) == 0;
+}
+#endif
+
 wl_display* waylandDisplay()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (!builtQtRuns())
+        return nullptr;
     return static_cast<wl_display*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
 #else
@@ -157,7 +169,7 @@ bool compositorDrawsFrames()
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 void markModalDialog(QWidget* dialog)
 {
-    if (globals().gtkShell != nullptr)
+    if (builtQtRuns() && globals().gtkShell != nullptr)
         new ModalMark(dialog);
 }
 #endif

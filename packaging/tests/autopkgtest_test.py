@@ -16,7 +16,7 @@ user would:
 Run as root (chroot, mounts, all of them in private mount and process
 namespaces that end with the test). Needs no terminal.
 
-  autopkgtest_test.py [--suite bookworm|trixie|forky] --changes build/package/auto_1.0_amd64.changes
+  autopkgtest_test.py [--suite bookworm|trixie|forky] --changes build/package/auto_1.0~deb12u1_amd64.changes
 """
 
 import argparse
@@ -48,6 +48,15 @@ SKIPPED = {"forky": {"e2e-mutter": "mutter 50 has no nested mode"}}
 RECOMMENDED = ["qt6-wayland", "qt6-translations-l10n"]
 APT_ENV = {"DEBIAN_FRONTEND": "noninteractive", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin",
            "LANG": "C.UTF-8", "HOME": "/root"}
+
+
+def release_version(base, os_release):
+    """The version packaging/set-release.sh gives a build of version base on
+    the Debian release whose /etc/os-release reads os_release: base~debNNu1
+    on stable release NN, base on testing and unstable (no VERSION_ID)."""
+    fields = dict(line.split("=", 1) for line in os_release.splitlines() if "=" in line)
+    release = fields.get("VERSION_ID", "").strip().strip('"')
+    return f"{base}~deb{release}u1" if release.isdigit() else base
 
 
 def log(message):

@@ -2,14 +2,14 @@
 """Checks of the Debian packages that packaging/build-package.sh built into
 one folder, and of what they install.
 
-  check_package.py --dir build/package --version 1.0 CHECK
+  check_package.py --dir build/package --version 1.0~deb12u1 CHECK
 
 CHECK is one of:
-  fields     the control fields: name, version (that of the CMake project
-             too), architecture, section, the Depends computed from the
-             linked libraries, the Recommends, the source's
-             Testsuite-Triggers; the .changes holds the source and both
-             binary packages
+  fields     the control fields: name, version (the CMake project's, for
+             the machine's Debian release), architecture, section, the
+             Depends computed from the linked libraries and no Qt release
+             pinned, the Recommends, the source's Testsuite-Triggers; the
+             .changes holds the source and both binary packages
   dbgsym     auto-dbgsym holds the debug information of the packaged
              program, which is stripped, has no RPATH or RUNPATH and is
              built with dpkg-buildflags' flags; the build ran the fast tests
@@ -41,6 +41,9 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import autopkgtest_test as roots  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 APP_ID = "cz.autoautomobil.auto"
@@ -115,8 +118,11 @@ def extract(deb):
 
 
 def check_fields(args):
-    if args.version != args.project_version:
-        return fail(f"debian/changelog gives version {args.version}, the CMake project {args.project_version}")
+    with open("/etc/os-release", encoding="utf-8") as f:
+        expected = roots.release_version(args.project_version, f.read())
+    if args.version != expected:
+        return fail(f"the package's version is {args.version}; from the CMake project's {args.project_version}, "
+                    f"built on this release, it should be {expected}")
     deb = deb_path(args)
     if not os.path.exists(deb):
         return fail(f"no package {deb}")
@@ -153,22 +159,12 @@ def check_fields(args):
     for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
         if library not in names:
             return fail(f"Depends lacks {library}: {depends}")
-    # Before Qt 6.8 the window uses Qt's private platform interface, whose
-    # ABI holds within one Qt release: the package is bound to the release
-    # that libqt6core6* names by its ABI virtual package. From 6.8 it is not.
-    core = subprocess.run(["dpkg-query", "--showformat=${db:Status-Abbrev}|${Version}|${Provides}\n", "--show",
-                           "libqt6core6*"], capture_output=True, text=True, check=True).stdout
-    version, provides = next(line.split("|")[1:] for line in core.splitlines() if line.startswith("ii"))
-    abi = re.search(r"qt6-base(?:-private)?-abi \(= [^)]+\)", provides)
-    pins = [d for d in depends if re.match(r"qt6-base(-private)?-abi ", d)]
-    expected_abi = None
-    if subprocess.run(["dpkg", "--compare-versions", version, "lt", "6.8"]).returncode == 0:
-        expected_abi = abi.group(0)
-        if pins != [expected_abi]:
-            return fail(f"Qt {version}: Depends should hold {expected_abi}: {depends}")
-    elif pins:
-        return fail(f"Qt {version}: the program uses no private Qt API, yet Depends pins {pins}")
-    unversioned = [d for d in depends if "(>=" not in d and d != expected_abi]
+    # No Qt release is pinned: built before Qt 6.8, the program calls Qt's
+    # private interface only on the Qt release it was built with.
+    pins = [d for d in depends if re.match(r"qt6-base(-private)?-abi\b", d)]
+    if pins:
+        return fail(f"Depends pins a Qt release: {pins}")
+    unversioned = [d for d in depends if "(>=" not in d]
     if unversioned:
         return fail(f"Depends without the version shlibdeps computes: {unversioned}")
     print("Depends: " + ", ".join(depends))
@@ -425,7 +421,7 @@ CHECKS = {"links": check_links, "fields": check_fields, "dbgsym": check_dbgsym, 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--dir", required=True, help="the folder of the built packages")
-    parser.add_argument("--version", required=True, help="the version in debian/changelog")
+    parser.add_argument("--version", required=True, help="the packages' version (OUTPUT_DIR/version)")
     parser.add_argument("--project-version", help="the version of the CMake project")
     parser.add_argument("--tree", help="the source tree to build (options)")
     parser.add_argument("check", choices=sorted(CHECKS))

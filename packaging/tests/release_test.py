@@ -5,8 +5,10 @@ fresh minimal roots of that release alone:
   1. a fresh copy of the release's minimal root (autopkgtest_test.py keeps
      the pristine one under /var/cache/auto-install-test);
   2. in it, the build dependencies of the .dsc from that release's archive
-     (apt-get build-dep), then dpkg-buildpackage, which runs the build-time
-     tests; no compiler or linker warning may be in the build's output;
+     (apt-get build-dep), then, with the version and Standards-Version of
+     that release (packaging/set-release.sh), dpkg-buildpackage, which runs
+     the build-time tests; no compiler or linker warning may be in the
+     build's output;
   3. there too, that release's lintian over the .changes, with pedantic,
      info and experimental tags shown: no error and no warning;
   4. in another fresh copy, the autopkgtest and the install and purge of
@@ -15,7 +17,7 @@ fresh minimal roots of that release alone:
 The packages, build.log, lintian.log and times.json (each step's seconds)
 land in OUTPUT_DIR. Run as root (chroot, mounts, in private namespaces).
 
-  release_test.py --suite trixie --dsc build/package/auto_1.0.dsc --output build/package-trixie
+  release_test.py --suite trixie --dsc build/package/auto_1.0~deb12u1.dsc --output build/package-trixie
 """
 
 import argparse
@@ -55,10 +57,11 @@ def build_inside(args):
     root, times = args.root, {}
     step(times, "prepare", roots.prepare, root, args.suite)
     build = os.path.join(root, "build")
-    os.makedirs(build)
+    # The source package given, apart from the one built here.
+    os.makedirs(os.path.join(build, "given"))
     for path in [args.dsc] + source_files(args.dsc):
-        shutil.copy(path, build)
-    dsc = os.path.basename(args.dsc)
+        shutil.copy(path, os.path.join(build, "given"))
+    dsc = "given/" + os.path.basename(args.dsc)
     step(times, "build-deps", roots.in_root, root,
          ["sh", "-c", f"cd /build && apt-get build-dep -y -q --no-install-recommends ./{dsc}"],
          stdout=subprocess.DEVNULL)
@@ -71,7 +74,7 @@ def build_inside(args):
     with open(os.path.join(args.output, "build.log"), "w") as log_file:
         status = step(times, "build", lambda: subprocess.run(
             ["chroot", root, "sh", "-c",
-             f"cd /build && dpkg-source --extract {dsc} source && cd source && "
+             f"cd /build && dpkg-source --extract {dsc} source && cd source && sh packaging/set-release.sh . && "
              "env DEB_BUILD_OPTIONS=\"$0\" dpkg-buildpackage --unsigned-source --unsigned-changes 2>&1",
              env["DEB_BUILD_OPTIONS"]],
             env=roots.APT_ENV, stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT).returncode)
@@ -101,8 +104,10 @@ def build_inside(args):
                                    "appstreamcli validate-tree --no-net /tmp/tree"])
     with open(os.path.join(args.output, "appstream.log"), "w") as f:
         f.write(appstream.stdout + appstream.stderr)
+    with open(os.path.join(root, "etc", "os-release"), encoding="utf-8") as f:
+        os_release = f.read()
     with open(os.path.join(args.output, "times.json"), "w") as f:
-        json.dump(dict(times, qt=qt, qt_provides=qt_provides), f)
+        json.dump(dict(times, qt=qt, qt_provides=qt_provides, os_release=os_release), f)
     return 0
 
 
@@ -127,7 +132,7 @@ def check_build(args):
     summary = re.search(r"^100% tests passed, 0 tests failed out of (\d+)$", log, re.MULTILINE)
     roots.check(summary is not None, f"the build-time tests passed on {args.suite}"
                 + (f" ({summary.group(1)} tests)" if summary else ""))
-    check_pin(args)
+    check_fields(args)
     with open(os.path.join(args.output, "appstream.log"), encoding="utf-8") as f:
         appstream = f.read()
     print(appstream.strip(), flush=True)
@@ -139,22 +144,28 @@ def check_build(args):
     print(report.strip() or "lintian: no tag at all", flush=True)
     reported = [line for line in report.splitlines() if re.match(r"[EW]: ", line)]
     roots.check(not reported, f"{args.suite}'s lintian reports no error and no warning ({reported})")
+    standards = [line for line in report.splitlines() if "standards-version" in line]
+    roots.check(not standards,
+                f"the Standards-Version is the one {args.suite}'s lintian knows as current ({standards})")
 
 
-def check_pin(args):
-    """Before Qt 6.8 the window uses Qt's private platform interface and the
-    package is bound to the Qt release it was built with; from 6.8 it is not."""
+def check_fields(args):
+    """The version is the release's (packaging/set-release.sh), and no Qt
+    release is pinned: the program calls Qt's private interface only on the
+    Qt it was built with."""
     with open(os.path.join(args.output, "times.json")) as f:
         built = json.load(f)
     deb = glob.glob(os.path.join(args.output, "auto_*.deb"))
+    roots.check(len(deb) == 1, f"the build made the program's package {deb}")
+    base = re.sub(r"~deb\d+u\d+$", "", os.path.basename(args.dsc).split("_")[1].removesuffix(".dsc"))
+    expected = roots.release_version(base, built["os_release"])
+    version = subprocess.run(["dpkg-deb", "--field", deb[0], "Version"], capture_output=True, text=True,
+                             check=True).stdout.strip()
+    roots.check(version == expected, f"built on {args.suite}, the package is version {version} ({expected})")
     depends = [d.strip() for d in subprocess.run(["dpkg-deb", "--field", deb[0], "Depends"], capture_output=True,
                                                  text=True, check=True).stdout.split(",")]
-    pins = [d for d in depends if re.match(r"qt6-base(-private)?-abi ", d)]
-    if subprocess.run(["dpkg", "--compare-versions", built["qt"], "lt", "6.8"]).returncode == 0:
-        abi = re.search(r"qt6-base(?:-private)?-abi \(= [^)]+\)", built["qt_provides"])
-        roots.check(abi is not None and pins == [abi.group(0)], f"Qt {built['qt']}: Depends pins {pins}")
-    else:
-        roots.check(not pins, f"Qt {built['qt']}: the program uses no private Qt API, and Depends pins none")
+    pins = [d for d in depends if re.match(r"qt6-base(-private)?-abi\b", d)]
+    roots.check(not pins, f"Qt {built['qt']}: Depends pins no Qt release ({pins})")
 
 
 def main():
