@@ -30,6 +30,7 @@ import glob
 import json
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -98,6 +99,8 @@ def build_inside(args):
                        f"crossbuild-essential-{args.arch} && apt-get build-dep -y -q --no-install-recommends "
                        f"-a {args.arch} ./{dsc}"], stdout=subprocess.DEVNULL)
     jobs = os.environ.get("JOBS") or str(len(os.sched_getaffinity(0)))
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu_before = used.ru_utime + used.ru_stime
     with open(os.path.join(args.output, "build.log"), "w") as log_file:
         status = release_test.step(times, "build", lambda: subprocess.run(
             ["chroot", root, "sh", "-c",
@@ -105,6 +108,10 @@ def build_inside(args):
              f"env DEB_BUILD_OPTIONS=parallel={jobs} dpkg-buildpackage --host-arch {args.arch} --build=any "
              "--unsigned-source --unsigned-changes 2>&1"],
             env=roots.APT_ENV, stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT).returncode)
+    # The processor time of the build and its tests (the emulated ones
+    # included), which does not depend on what else the machine runs.
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    times["build-cpu"] = round(used.ru_utime + used.ru_stime - cpu_before, 1)
     for path in glob.glob(os.path.join(build, "*")):
         if os.path.isfile(path):
             shutil.copy(path, args.output)
