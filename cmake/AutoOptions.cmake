@@ -1,6 +1,7 @@
 # Build options every target of the project takes, as one usage requirement:
-# each target links auto::options PRIVATE, which gives it the warnings and,
-# when asked for, the sanitizers and the coverage instrumentation. A static
+# each target links auto::options PRIVATE, which gives it the warnings, the
+# 64-bit file offsets and, when asked for, the sanitizers and the coverage
+# instrumentation. A static
 # library passes the link options on to whatever links it.
 #
 #   AUTO_SANITIZERS  sanitizers to build with, a list such as "address;undefined"
@@ -15,6 +16,10 @@ add_library(auto_options INTERFACE)
 add_library(auto::options ALIAS auto_options)
 
 target_compile_options(auto_options INTERFACE -Wall -Wextra)
+# 64-bit off_t and stat on 32-bit systems too (i386, armel), where glibc's
+# default is 32 bits and stat fails with EOVERFLOW on a file of 2 GiB or more.
+# The sources that use off_t hold a static_assert on it.
+target_compile_definitions(auto_options INTERFACE _FILE_OFFSET_BITS=64)
 
 if(AUTO_SANITIZERS)
     list(JOIN AUTO_SANITIZERS "," auto_sanitizer_list)

@@ -8,8 +8,13 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #include <utility>
+
+// A file of 2 GiB or more must reach the size limits, not fail in stat with
+// EOVERFLOW: the build gives every target _FILE_OFFSET_BITS=64.
+static_assert(sizeof(off_t) == 8, "TextFile needs 64-bit file offsets (_FILE_OFFSET_BITS=64)");
 
 namespace race {
 

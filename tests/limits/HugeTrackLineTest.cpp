@@ -1,8 +1,9 @@
 // Track files of any size are replayed in bounded memory: whatever the file,
 // the peak resident size during a replay stays within 16 MiB of the program
-// at rest, and afterwards within 1 MiB of it. A line whose outcome is
-// decided early is read no further; a valid line is read to its end. This
-// program holds only these tests, so that the peaks are their own.
+// at rest, and afterwards within 256 pages (1 MiB of 4 KiB pages) of it. A
+// line whose outcome is decided early is read no further; a valid line is
+// read to its end. This program holds only these tests, so that the peaks
+// are their own.
 #include "Board.h"
 #include "CaseName.h"
 #include "CommandMessage.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,10 +33,13 @@ constexpr std::uint64_t MiB = 1024 * KiB;
 constexpr std::uint64_t GiB = 1024 * MiB;
 
 constexpr std::uint64_t MaxPeakGrowthKiB = 16 * MiB / KiB;
-constexpr std::uint64_t MaxRestGrowthKiB = 1 * MiB / KiB;
-// A decided line is given up after its first read or so.
+// Resident memory moves in pages of the running system (4 KiB on amd64,
+// 64 KiB on Debian's ppc64el kernels): a replay may leave a few pages of
+// allocator state behind, never the file's bytes (256 MiB and more here).
+constexpr std::uint64_t MaxRestGrowthPages = 256;
+// A decided line is given up after its first read or so. Bytes, not time,
+// so that a slow or busy machine passes.
 constexpr std::uint64_t MaxBytesReadWhenDecided = 1 * MiB;
-constexpr double MaxSecondsWhenDecided = 0.5;
 // A guard against work beyond linear in the file, generous enough for a
 // debug build under AddressSanitizer on a busy machine.
 constexpr double MaxSeconds = 30.0;
@@ -91,6 +96,14 @@ std::vector<std::string> triangularMoves()
     return lines;
 }
 
+// One line of each kind the table holds, small: a move with dropped bytes
+// across a read, a field of leading zeros, a field decided at its first byte.
+std::vector<Run> warmUpRuns()
+{
+    return {text("1,"),  repeated('\0', 100 * KiB), text(" 0\n1, "), repeated('0', 300),
+            text("1\n"), repeated('\0', 300)};
+}
+
 class HugeTrackTest : public testing::TestWithParam<HugeTrack> {};
 
 TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
@@ -101,11 +114,22 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     race::Board board;
     VectorMoveList moves;
     // Three rows, start at (0, 1).
-    race::loadMap(*state, board, dir.write("map.txt", "...\nS..\n...\n"));
+    const std::string map = dir.write("map.txt", "...\nS..\n...\n");
     const std::string track = dir.writeRuns("track.txt", c.runs());
     if (track.empty())
         GTEST_SKIP() << "the file system refused to make the file";
     const std::uint64_t size = std::filesystem::file_size(track);
+    // The process's first replay pays once for what any first use costs
+    // (code paged in, an emulator's translations, the allocator's arenas):
+    // seen as 2.4 MiB held under qemu-user. A small replay of each kind of
+    // line beforehand keeps that out of what this file's replay holds.
+    race::loadMap(*state, board, map);
+    VectorMoveList warmUpMoves;
+    commandMessage(
+        [&] { race::replayTrack(*state, board, warmUpMoves, dir.writeRuns("warm-up.txt", warmUpRuns())); });
+    race::loadMap(*state, board, map);
+    const std::uint64_t maxRestGrowthKiB =
+        MaxRestGrowthPages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) / KiB;
 
     ASSERT_TRUE(ProcessMeter::resetPeak()) << "the kernel does not let the peak be reset";
     const auto restBefore = ProcessMeter::residentKiB();
@@ -127,16 +151,18 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     RecordProperty("peak_growth_KiB", static_cast<int>(peakGrowthKiB));
     RecordProperty("read_KiB", static_cast<int>(read / KiB));
     RecordProperty("seconds", std::to_string(seconds));
-    std::printf("%s: %llu MiB file, peak %llu KiB above rest (limit %llu KiB), %llu KiB read, %.3f s\n",
-                c.name, static_cast<unsigned long long>(size / MiB),
-                static_cast<unsigned long long>(peakGrowthKiB),
-                static_cast<unsigned long long>(MaxPeakGrowthKiB),
-                static_cast<unsigned long long>(read / KiB), seconds);
+    std::printf(
+        "%s: %llu MiB file, peak %llu KiB above rest (limit %llu KiB), rest %lld KiB after (limit %llu "
+        "KiB), %llu KiB read, %.3f s\n",
+        c.name, static_cast<unsigned long long>(size / MiB), static_cast<unsigned long long>(peakGrowthKiB),
+        static_cast<unsigned long long>(MaxPeakGrowthKiB),
+        static_cast<long long>(*restAfter) - static_cast<long long>(*restBefore),
+        static_cast<unsigned long long>(maxRestGrowthKiB), static_cast<unsigned long long>(read / KiB),
+        seconds);
     EXPECT_LE(peakGrowthKiB, MaxPeakGrowthKiB);
-    EXPECT_LE(*restAfter, *restBefore + MaxRestGrowthKiB) << "memory held after the replay";
+    EXPECT_LE(*restAfter, *restBefore + maxRestGrowthKiB) << "memory held after the replay";
     if (c.decidedEarly) {
         EXPECT_LE(read, MaxBytesReadWhenDecided);
-        EXPECT_LT(seconds, MaxSecondsWhenDecided);
     } else {
         EXPECT_GE(read, size) << "a valid line is read to its end";
         EXPECT_LT(seconds, MaxSeconds);
@@ -149,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 GiB of NUL bytes: one line whose first field is lost at its first byte.
         HugeTrack{"nul_bytes_1GiB",
                   [] { return std::vector<Run>{repeated('\0', GiB)}; },
+                  {},
+                  invalid(std::string(200, '\0') + Ellipsis),
+                  true},
+        // The same at 4 GiB, past what a 32-bit off_t holds: the same answer.
+        HugeTrack{"nul_bytes_4GiB",
+                  [] { return std::vector<Run>{repeated('\0', 4 * GiB)}; },
                   {},
                   invalid(std::string(200, '\0') + Ellipsis),
                   true},

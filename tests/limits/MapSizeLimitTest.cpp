@@ -1,7 +1,7 @@
 // Map files beyond 256 lines, 256 cells a line or 256 KiB of text are
 // refused with the map-size message during the count pass, after reading
-// no more than that budget: at once, with little memory, whatever the size
-// of the file.
+// no more than that budget: with little memory and few bytes read, whatever
+// the size of the file.
 #include "Board.h"
 #include "CaseName.h"
 #include "Color.h"
@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <functional>
@@ -30,10 +29,9 @@ constexpr std::uint64_t KiB = 1024;
 constexpr std::uint64_t MiB = 1024 * KiB;
 constexpr std::uint64_t GiB = 1024 * MiB;
 // The file is read in 64 KiB blocks: a refusal may read one block past the
-// budget at most. The meter's own read of /proc/self/io counts too.
-constexpr std::uint64_t MaxBytesReadForRefusal = 256 * KiB + 64 * KiB + 4 * KiB;
+// budget at most. Bytes, not time, so that a slow or busy machine passes.
+constexpr std::uint64_t MaxBytesReadForRefusal = 256 * KiB + 64 * KiB;
 constexpr std::uint64_t MaxPeakGrowthKiB = 4 * 1024;
-constexpr auto MaxRefusalTime = std::chrono::milliseconds(250);
 
 // Makes the file in dir and returns its path; "" when the file system
 // cannot hold it.
@@ -69,14 +67,11 @@ TEST_P(OversizedMapTest, IsRefusedAtOnceAfterReadingOnlyTheBudget)
     const bool peakReset = ProcessMeter::resetPeak();
     const auto peakBefore = ProcessMeter::peakResidentKiB();
     const auto readBefore = ProcessMeter::bytesRead();
-    const auto started = std::chrono::steady_clock::now();
     const std::string message = commandMessage([&] { race::loadMap(*state, board, path); });
-    const auto elapsed = std::chrono::steady_clock::now() - started;
     const auto readAfter = ProcessMeter::bytesRead();
     const auto peakAfter = ProcessMeter::peakResidentKiB();
 
     EXPECT_EQ(message, race::MapTooLargeMessage);
-    EXPECT_LT(elapsed, MaxRefusalTime);
     if (readBefore && readAfter) {
         EXPECT_LE(*readAfter - *readBefore, MaxBytesReadForRefusal);
     } else {
@@ -100,7 +95,8 @@ TEST_P(OversizedMapTest, IsRefusedAtOnceAfterReadingOnlyTheBudget)
 INSTANTIATE_TEST_SUITE_P(
     Limits, OversizedMapTest,
     testing::Values(
-        // 4 GiB of NUL bytes without a line end: one endless line.
+        // 4 GiB of NUL bytes without a line end: one endless line, past
+        // what a 32-bit off_t holds.
         OversizedMap{"sparse_4GiB", [](const ScratchDir& dir) { return dir.sparse("sparse.txt", 4 * GiB); }},
         OversizedMap{
             "endless_line_64MiB",

@@ -7,7 +7,9 @@
 class ProcessMeter {
 public:
     // Bytes that read() calls of this process have returned (rchar of
-    // /proc/self/io), or nothing where the kernel does not report it.
+    // /proc/self/io), less those of the meter's own reads of /proc, or
+    // nothing where the kernel does not report it. The difference of two
+    // calls is what the code between them read, to the byte.
     static std::optional<std::uint64_t> bytesRead();
 
     // Resident set size in KiB (VmRSS of /proc/self/status).

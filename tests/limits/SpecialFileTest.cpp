@@ -4,9 +4,11 @@
 // refusal the race state is as before and the next command works.
 #include "Board.h"
 #include "CaseName.h"
+#include "CommandError.h"
 #include "CommandMessage.h"
 #include "InOutError.h"
 #include "MapLoader.h"
+#include "ProcessMeter.h"
 #include "RaceState.h"
 #include "ScratchDir.h"
 #include "TrackReplay.h"
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -25,17 +28,16 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr auto MaxRefusalTime = std::chrono::milliseconds(250);
-
-// While it lives, frees any reader that the opening of fifo blocks: it keeps
-// trying to open the FIFO for writing, which succeeds only once a reader
-// waits, and closes it at once, so the reader sees an empty file. A command
-// that waited on the FIFO therefore ends (and fails the time limit) instead
-// of hanging the test.
+// While it lives, frees any reader that the opening of fifo blocks, and
+// tells that one came: it keeps trying to open the FIFO for writing, which
+// succeeds only while a reader has it open, and closes it at once, so the
+// reader sees an empty file. A command that waited on the FIFO therefore
+// ends instead of hanging the test, and is caught by readerCame().
 class FifoWatchdog {
 public:
     explicit FifoWatchdog(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { run(); }) {}
@@ -44,23 +46,24 @@ public:
         done_ = true;
         thread_.join();
     }
+    bool readerCame() const { return readerCame_; }
 
 private:
     void run()
     {
-        const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (!done_) {
-            if (std::chrono::steady_clock::now() > grace) {
-                const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
+            const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                readerCame_ = true;
+                ::close(fd);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 
     std::string fifo_;
     std::atomic<bool> done_ = false;
+    std::atomic<bool> readerCame_ = false;
     std::thread thread_;
 };
 
@@ -104,19 +107,27 @@ protected:
     }
     void TearDown() override { watchdog_.reset(); }
 
-    // Runs command, which must throw InOutError "File access denied" well
-    // within the time limit.
+    // Runs command, which must throw InOutError "File access denied" having
+    // read no byte and waited on no writer. Bytes, not time, so that a slow
+    // or busy machine passes.
     void expectDeniedAtOnce(const std::function<void()>& command)
     {
-        const auto started = std::chrono::steady_clock::now();
+        const auto readBefore = ProcessMeter::bytesRead();
         try {
             command();
             ADD_FAILURE() << "the command went through";
         } catch (const race::InOutError& error) {
             EXPECT_EQ(error.code(), race::InOutError::AccessDenied);
             EXPECT_EQ(error.message(), "File access denied");
+        } catch (const race::CommandError& error) {
+            ADD_FAILURE() << "refused otherwise: " << error.message();
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, MaxRefusalTime);
+        const auto readAfter = ProcessMeter::bytesRead();
+        ASSERT_TRUE(readBefore && readAfter) << "/proc/self/io gives no rchar";
+        EXPECT_EQ(*readAfter - *readBefore, std::uint64_t{0}) << "bytes read";
+        if (watchdog_) {
+            EXPECT_FALSE(watchdog_->readerCame()) << "the FIFO was opened for reading";
+        }
     }
 
     void expectStateAsBefore()

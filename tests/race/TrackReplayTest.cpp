@@ -21,6 +21,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <time.h>
 #include <tuple>
 #include <vector>
 
@@ -367,11 +368,21 @@ TEST(TrackReplay, ExtremePositionsPaintQuickly)
     EXPECT_EQ(r.moves.lines.size(), 99u);
 }
 
+// Processor time of the calling thread, which a busy machine does not
+// lengthen as it does the wall clock.
+std::chrono::duration<double> threadCpuTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // Short runs by the million, read as one piece: each must cost about its own
 // bytes. A search for the next separator or line end that went on to the
-// end of what has been read would take minutes here. Told by the growth,
-// timed on the same machine, slow or emulated: four times the runs may take
-// four times as long, with room for noise, not the sixteen of such a search.
+// end of what has been read would take minutes here. Told by the growth, in
+// processor time on the same machine, slow or emulated: four times the runs
+// may take four times as long, with room for noise, not the sixteen of such
+// a search.
 TEST(TrackReplay, ShortRunsCostTheirBytes)
 {
     const auto parts = [](std::size_t runs) {
@@ -389,11 +400,11 @@ TEST(TrackReplay, ShortRunsCostTheirBytes)
         const auto timed = [&shape](std::size_t runs) {
             const std::string track = shape.make(runs);
             Replay r;
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadCpuTime();
             EXPECT_EQ(r.run(track), NoError);
-            const auto elapsed = std::chrono::steady_clock::now() - start;
+            const auto used = threadCpuTime() - start;
             EXPECT_EQ(r.moves.lines, std::vector<std::string>{shape.listed});
-            return elapsed;
+            return used;
         };
         const auto quarter = timed(std::size_t{1} << 18);
         const auto whole = timed(std::size_t{1} << 20);

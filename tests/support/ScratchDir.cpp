@@ -5,8 +5,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/types.h>
 #include <unistd.h>
 #include <vector>
+
+// The files made here are as big as asked on 32-bit systems too: a size of
+// 4 GiB must not wrap to 0 in off_t.
+static_assert(sizeof(off_t) == 8, "ScratchDir needs 64-bit file offsets (_FILE_OFFSET_BITS=64)");
 
 ScratchDir::ScratchDir()
 {

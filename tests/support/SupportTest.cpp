@@ -5,14 +5,23 @@
 #include "CommandMessage.h"
 #include "PictureDifference.h"
 #include "ReferencePicture.h"
+#include "ScratchDir.h"
 #include "TestData.h"
 #include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 #include <tuple>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,5 +160,88 @@ TEST(TestDataTest, ThrowsForAMissingFile)
 {
     EXPECT_THROW(testData("no-such-fixture.map"), std::runtime_error);
 }
+
+// The scratch files are as big as asked, with their bytes where asked, on
+// every architecture: sizes at and past 4 GiB do not wrap in a 32-bit off_t.
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+
+struct ScratchFileCase {
+    const char* name;
+    std::function<std::string(const ScratchDir& dir)> make; // "" where the file system refuses
+    std::uint64_t size;
+    std::vector<std::pair<std::uint64_t, std::string>> bytesAt; // offset, the bytes found there
+};
+
+void PrintTo(const ScratchFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// count bytes of the file at offset, or fewer where it ends.
+std::string bytesAt(const std::string& path, std::uint64_t offset, std::size_t count)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return "(cannot open)";
+    std::string bytes(count, '?');
+    const ssize_t got = ::pread(fd, bytes.data(), count, static_cast<off_t>(offset));
+    ::close(fd);
+    bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return bytes;
+}
+
+using Run = ScratchDir::Run;
+
+class ScratchFileTest : public testing::TestWithParam<ScratchFileCase> {};
+
+TEST_P(ScratchFileTest, HasTheSizeAndBytesAsked)
+{
+    const ScratchFileCase& c = GetParam();
+    ScratchDir dir;
+    const std::string path = c.make(dir);
+    if (path.empty())
+        GTEST_SKIP() << "the file system refused to make the file";
+    EXPECT_EQ(std::filesystem::file_size(path), c.size);
+    for (const auto& [offset, bytes] : c.bytesAt)
+        EXPECT_EQ(bytesAt(path, offset, bytes.size()), bytes) << "at offset " << offset;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScratchFileTest,
+    testing::Values(
+        ScratchFileCase{"sparse_empty", [](const ScratchDir& d) { return d.sparse("e", 0); }, 0, {{0, ""}}},
+        ScratchFileCase{"sparse_4GiB",
+                        [](const ScratchDir& d) { return d.sparse("s", 4 * GiB); },
+                        4 * GiB,
+                        {{4 * GiB - 2, std::string(2, '\0')}, {4 * GiB, ""}}},
+        ScratchFileCase{"sparse_4GiB_plus_3",
+                        [](const ScratchDir& d) { return d.sparse("s", 4 * GiB + 3); },
+                        4 * GiB + 3,
+                        {{4 * GiB + 1, std::string(2, '\0')}}},
+        // Text on both sides of a hole that ends past 4 GiB.
+        ScratchFileCase{"runs_across_4GiB",
+                        [](const ScratchDir& d) {
+                            return d.writeRuns("r", {Run{"ab"}, Run{"", '\0', 4 * GiB}, Run{"cd"}});
+                        },
+                        4 * GiB + 4,
+                        {{0, std::string("ab\0", 3)}, {4 * GiB + 1, std::string("\0cd", 3)}}},
+        // A filled run longer than one write, a hole at the end.
+        ScratchFileCase{
+            "runs_filled_then_hole",
+            [](const ScratchDir& d) {
+                return d.writeRuns("f", {Run{"x"}, Run{"", '7', 3 * MiB}, Run{"", '\0', 5}});
+            },
+            3 * MiB + 6,
+            {{0, "x77"}, {3 * MiB - 1, std::string("77\0", 3)}, {3 * MiB + 5, std::string(1, '\0')}}},
+        ScratchFileCase{"repeated_after_prefix",
+                        [](const ScratchDir& d) { return d.writeRepeated("p", "S", '\r', 2 * MiB + 1); },
+                        2 * MiB + 2,
+                        {{0, "S\r"}, {2 * MiB, "\r\r"}}},
+        ScratchFileCase{"written_bytes",
+                        [](const ScratchDir& d) { return d.write("w", std::string("a\0b", 3)); },
+                        3,
+                        {{0, std::string("a\0b", 3)}}}),
+    CaseName());
 
 } // namespace
