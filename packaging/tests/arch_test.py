@@ -59,6 +59,11 @@ NATIVE = {"i386"}
 QEMU = {"arm64": "qemu-aarch64", "armhf": "qemu-arm", "armel": "qemu-arm", "riscv64": "qemu-riscv64",
         "ppc64el": "qemu-ppc64le", "s390x": "qemu-s390x"}
 BINFMT = "/proc/sys/fs/binfmt_misc"
+# The processor qemu emulates, where its default is slow to emulate: for
+# arm64 its "max" keeps pointer authentication, which the build's
+# -mbranch-protection uses, with the cheaper implementation-defined hash
+# instead of QARMA (the tests took 24 s instead of 76 s).
+QEMU_CPU = {"arm64": "max,pauth-impdef=on"}
 # The labels of the package build's tests (debian/rules), each of which must
 # have run.
 LABELS = ["race", "support", "ui"]
@@ -107,7 +112,8 @@ def build_inside(args):
              f"cd /build && dpkg-source --extract {dsc} source && cd source && "
              f"env DEB_BUILD_OPTIONS=parallel={jobs} dpkg-buildpackage --host-arch {args.arch} --build=any "
              "--unsigned-source --unsigned-changes 2>&1"],
-            env=roots.APT_ENV, stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT).returncode)
+            env=dict(roots.APT_ENV, **({"QEMU_CPU": QEMU_CPU[args.arch]} if args.arch in QEMU_CPU else {})),
+            stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT).returncode)
     # The processor time of the build and its tests (the emulated ones
     # included), which does not depend on what else the machine runs.
     used = resource.getrusage(resource.RUSAGE_CHILDREN)
