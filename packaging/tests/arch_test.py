@@ -67,6 +67,8 @@ QEMU_CPU = {"arm64": "max,pauth-impdef=on"}
 # The labels of the package build's tests (debian/rules), each of which must
 # have run.
 LABELS = ["race", "support", "ui"]
+# Those of the model alone (--model-only): no Qt, no package.
+MODEL_LABELS = ["race", "support"]
 
 
 def binfmt_ready(arch):
@@ -99,19 +101,34 @@ def build_inside(args):
     for path in [args.dsc] + release_test.source_files(args.dsc):
         shutil.copy(path, build)
     dsc = os.path.basename(args.dsc)
-    release_test.step(times, "build-deps", roots.in_root, root,
-                      ["sh", "-c", f"cd /build && apt-get install -y -q --no-install-recommends build-essential "
-                       f"crossbuild-essential-{args.arch} && apt-get build-dep -y -q --no-install-recommends "
-                       f"-a {args.arch} ./{dsc}"], stdout=subprocess.DEVNULL)
+    tools = f"cd /build && apt-get install -y -q --no-install-recommends build-essential crossbuild-essential-{args.arch}"
+    if args.model_only:
+        deps = f"{tools} cmake libgtest-dev:{args.arch} libgmock-dev:{args.arch}"
+    else:
+        deps = f"{tools} && apt-get build-dep -y -q --no-install-recommends -a {args.arch} ./{dsc}"
+    release_test.step(times, "build-deps", roots.in_root, root, ["sh", "-c", deps], stdout=subprocess.DEVNULL)
     jobs = os.environ.get("JOBS") or str(len(os.sched_getaffinity(0)))
+    if args.model_only:
+        # As debian/rules builds, with dpkg-buildflags' flags for the target
+        # and without the window; the model's tests alone.
+        build_command = (
+            f"dpkg-architecture --host-arch {args.arch} --command sh -c '"
+            "export DEB_BUILD_MAINT_OPTIONS=hardening=+all && "
+            "CXXFLAGS=\"$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)\" "
+            "LDFLAGS=\"$(dpkg-buildflags --get LDFLAGS)\" cmake -S . -B obj -DCMAKE_BUILD_TYPE=None "
+            "-DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=$DEB_HOST_GNU_CPU "
+            "-DCMAKE_CXX_COMPILER=$DEB_HOST_GNU_TYPE-g++ -DAUTO_BUILD_UI=OFF && "
+            f"cmake --build obj --verbose -j {jobs} && ctest --test-dir obj --output-on-failure --no-tests=error "
+            f"-j {jobs} -L \"^(race|support)$\"'")
+    else:
+        build_command = (f"env DEB_BUILD_OPTIONS=parallel={jobs} dpkg-buildpackage --host-arch {args.arch} "
+                         "--build=any --unsigned-source --unsigned-changes")
     used = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu_before = used.ru_utime + used.ru_stime
     with open(os.path.join(args.output, "build.log"), "w") as log_file:
         status = release_test.step(times, "build", lambda: subprocess.run(
             ["chroot", root, "sh", "-c",
-             f"cd /build && dpkg-source --extract {dsc} source && cd source && "
-             f"env DEB_BUILD_OPTIONS=parallel={jobs} dpkg-buildpackage --host-arch {args.arch} --build=any "
-             "--unsigned-source --unsigned-changes 2>&1"],
+             f"cd /build && dpkg-source --extract {dsc} source && cd source && {build_command} 2>&1"],
             env=dict(roots.APT_ENV, **({"QEMU_CPU": QEMU_CPU[args.arch]} if args.arch in QEMU_CPU else {})),
             stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT).returncode)
     # The processor time of the build and its tests (the emulated ones
@@ -121,9 +138,11 @@ def build_inside(args):
     for path in glob.glob(os.path.join(build, "*")):
         if os.path.isfile(path):
             shutil.copy(path, args.output)
+    if args.model_only:
+        shutil.copy(os.path.join(build, "source", "obj", "tests", "race", "BoardTest"), args.output)
     with open(os.path.join(args.output, "times.json"), "w") as f:
         json.dump(times, f)
-    roots.check(status == 0, f"dpkg-buildpackage for {args.arch} on {suite} passed (exit {status}; build.log)")
+    roots.check(status == 0, f"the build for {args.arch} on {suite} passed (exit {status}; build.log)")
     return 0
 
 
@@ -143,7 +162,11 @@ def check_build(args):
                 + (f" ({summary.group(1)} tests)" if summary else ""))
     labels = re.search(r"^Label Time Summary:\n((?:\S+ +=.*\n)+)", log, re.MULTILINE)
     ran = re.findall(r"^(\S+) +=", labels.group(1), re.MULTILINE) if labels else []
-    roots.check(all(label in ran for label in LABELS), f"the tests labelled {LABELS} ran (labels: {ran})")
+    labels = MODEL_LABELS if args.model_only else LABELS
+    roots.check(all(label in ran for label in labels), f"the tests labelled {labels} ran (labels: {ran})")
+    if args.model_only:
+        check_machine(args, os.path.join(args.output, "BoardTest"))
+        return
     deb = glob.glob(os.path.join(args.output, "auto_*.deb"))
     roots.check(len(deb) == 1, f"the build made {[os.path.basename(d) for d in deb]}")
     field = subprocess.run(["dpkg-deb", "--field", deb[0], "Architecture"], capture_output=True, text=True,
@@ -151,10 +174,16 @@ def check_build(args):
     roots.check(field == args.arch, f"the package is for {field}")
     with tempfile.TemporaryDirectory() as tree:
         subprocess.run(["dpkg-deb", "--extract", deb[0], tree], check=True)
-        header = subprocess.run(["readelf", "--file-header", os.path.join(tree, "usr", "games", "auto")],
-                                capture_output=True, text=True, check=True).stdout
+        check_machine(args, os.path.join(tree, "usr", "games", "auto"))
+
+
+def check_machine(args, program):
+    """program is for the architecture's processor, as readelf tells."""
+    header = subprocess.run(["readelf", "--file-header", program], capture_output=True, text=True,
+                            check=True).stdout
     machine = re.search(r"^\s*Machine:\s*(.*)$", header, re.MULTILINE).group(1).strip()
-    roots.check(machine.startswith(ARCHES[args.arch][1]), f"/usr/games/auto is a program for {machine}")
+    roots.check(machine.startswith(ARCHES[args.arch][1]),
+                f"{os.path.basename(program)} is a program for {machine}")
 
 
 def main():
@@ -162,6 +191,8 @@ def main():
     parser.add_argument("--arch", required=True, choices=sorted(ARCHES))
     parser.add_argument("--dsc", required=True, help="the source package to build")
     parser.add_argument("--output", required=True, help="folder for the packages and logs (emptied first)")
+    parser.add_argument("--model-only", action="store_true",
+                        help="build the race model and its tests alone with CMake, not the package")
     parser.add_argument("--keep", action="store_true", help="keep the roots for a look after the test")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--root", help=argparse.SUPPRESS)
@@ -187,7 +218,8 @@ def main():
         try:
             root = release_test.step(times, "copy", roots.fresh_copy, pristine, work, "root")
             status = roots.in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--arch", args.arch,
-                                          "--dsc", args.dsc, "--output", args.output, "--root", root])
+                                          "--dsc", args.dsc, "--output", args.output, "--root", root]
+                                         + (["--model-only"] if args.model_only else []))
         finally:
             roots.keep_packages(os.path.join(work, "root"), suite)
             if args.keep:
@@ -200,7 +232,7 @@ def main():
                 times.update(json.load(f))
         check_build(args)
         roots.check(status == 0, f"the build ran in the {suite} root (exit {status})")
-        if args.arch in NATIVE:
+        if args.arch in NATIVE and not args.model_only:
             changes = glob.glob(os.path.join(args.output, "*.changes"))
             test_times = os.path.join(args.output, "autopkgtest-times.json")
             status = release_test.step(times, "autopkgtest-all", roots.test_packages, suite, changes[0], args.keep,
