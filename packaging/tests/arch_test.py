@@ -103,7 +103,7 @@ def build_inside(args):
     dsc = os.path.basename(args.dsc)
     tools = f"cd /build && apt-get install -y -q --no-install-recommends build-essential crossbuild-essential-{args.arch}"
     if args.model_only:
-        deps = f"{tools} cmake libgtest-dev:{args.arch} libgmock-dev:{args.arch}"
+        deps = f"{tools} cmake libstdc++6:{args.arch} libgtest-dev:{args.arch} libgmock-dev:{args.arch}"
     else:
         deps = f"{tools} && apt-get build-dep -y -q --no-install-recommends -a {args.arch} ./{dsc}"
     release_test.step(times, "build-deps", roots.in_root, root, ["sh", "-c", deps], stdout=subprocess.DEVNULL)
