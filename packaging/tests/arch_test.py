@@ -17,6 +17,10 @@ build-time tests there, as Debian's build daemons do on each architecture:
   4. for i386 only: the autopkgtest and the install and purge of
      autopkgtest_test.py in a fresh i386 root, against the packages built.
 
+With --model-only, step 2 installs no Qt and step 3 builds the race model
+and its tests alone with CMake (-DAUTO_BUILD_UI=OFF, dpkg-buildflags' flags
+for the target) and runs those labelled race and support: no package.
+
 Debian 13 (trixie) for arm64, armhf, riscv64 and i386; Debian 12 (bookworm)
 for armel, ppc64el and s390x, whose Debian 13 packages the mirror does not
 serve. The packages, build.log and times.json (each step's seconds) land in
