@@ -97,6 +97,10 @@ def build_inside(args):
     architecture, the cross tools and the build dependencies, then the
     build; results to args.output."""
     root, times, suite = args.root, {}, ARCHES[args.arch][0]
+    # The build takes what processor time the other package tests leave:
+    # beside it, on two cores, the releases' Orca scenarios missed their
+    # 1.5 s bounds.
+    os.nice(19)
     release_test.step(times, "prepare", roots.prepare, root, suite)
     roots.in_root(root, ["dpkg", "--add-architecture", args.arch])
     roots.in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
