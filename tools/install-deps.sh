@@ -21,9 +21,13 @@ package=(dpkg-dev debhelper git appstream)
 # and testing in fresh roots of each (debootstrap, which makes testing's
 # root with its sid script, and debian-archive-keyring, which checks them;
 # unshare of util-linux; dpkg-source of dpkg-dev), and the end-to-end runs with Qt's Wayland platform under weston, GNOME's mutter
-# and KDE's KWin (kwin-wayland, with Breeze for the frames it draws).
+# and KDE's KWin (kwin-wayland, with Breeze for the frames it draws); the
+# other architectures' build-time tests through qemu-user-static, which
+# binfmt-support's update-binfmts registers (the cross compilers are
+# installed in the build roots, not here).
 package_test=(lintian binutils desktop-file-utils appstream man-db librsvg2-bin debootstrap debian-archive-keyring util-linux
-              faketime diffoscope autopkgtest weston qt6-wayland mutter kwin-wayland kwin-style-breeze)
+              faketime diffoscope autopkgtest weston qt6-wayland mutter kwin-wayland kwin-style-breeze
+              qemu-user-static binfmt-support)
 
 case "${1:-all}" in
     build) wanted=("${build[@]}") ;;

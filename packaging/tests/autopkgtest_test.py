@@ -77,21 +77,24 @@ def query(root, argv):
     return subprocess.run(["chroot", root, *argv], capture_output=True, text=True, env=APT_ENV)
 
 
-def cached_root(suite):
-    """The pristine bootstrapped root of suite, made when missing or too old.
-    A lock per release keeps two runs from making it at once; a root is only
-    ever renamed into place once complete, and never changed after."""
+def cached_root(suite, arch=None):
+    """The pristine bootstrapped root of suite (of the machine's architecture,
+    or of arch), made when missing or too old. A lock per root keeps two runs
+    from making it at once; a root is only ever renamed into place once
+    complete, and never changed after."""
     os.makedirs(CACHE, exist_ok=True)
-    pristine = os.path.join(CACHE, f"{suite}-minbase")
-    with open(os.path.join(CACHE, f"lock-{suite}"), "w") as lock:
+    name = f"{suite}-{arch}" if arch else suite
+    pristine = os.path.join(CACHE, f"{name}-minbase")
+    with open(os.path.join(CACHE, f"lock-{name}"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         stamp = os.path.join(pristine, ".bootstrapped")
         if os.path.exists(stamp) and time.time() - os.path.getmtime(stamp) < ROOT_MAX_AGE:
             log(f"using the cached root {pristine}")
             return pristine
-        building = tempfile.mkdtemp(prefix=f"bootstrap-{suite}-", dir=CACHE)
+        building = tempfile.mkdtemp(prefix=f"bootstrap-{name}-", dir=CACHE)
         os.chmod(building, 0o755)  # the root's "/", which apt's own user must pass
-        run(["debootstrap", "--variant=minbase", suite, building, MIRROR, *SUITES[suite]],
+        run(["debootstrap", "--variant=minbase", *([f"--arch={arch}"] if arch else []), suite, building, MIRROR,
+             *SUITES[suite]],
             stdout=subprocess.DEVNULL)
         configure_apt(building, suite)
         # The root's package lists are fetched by every run; the packages
@@ -154,9 +157,9 @@ def installed(root, package):
     return query(root, ["dpkg-query", "-W", "-f=${Status}", package]).stdout == "install ok installed"
 
 
-def archives(suite):
-    """The cache of suite's downloaded packages."""
-    folder = os.path.join(CACHE, f"archives-{suite}")
+def archives(suite, arch=None):
+    """The cache of suite's downloaded packages (for a root of arch's)."""
+    folder = os.path.join(CACHE, f"archives-{suite}-{arch}" if arch else f"archives-{suite}")
     os.makedirs(folder, exist_ok=True)
     return folder
 
@@ -174,20 +177,20 @@ def share_packages(source, target):
             os.replace(partial, os.path.join(target, name))
 
 
-def keep_packages(root, suite):
+def keep_packages(root, suite, arch=None):
     """The packages the root downloaded, kept in the cache for the next run."""
     downloaded = os.path.join(root, "var", "cache", "apt", "archives")
     if os.path.isdir(downloaded):
-        share_packages(downloaded, archives(suite))
+        share_packages(downloaded, archives(suite, arch))
 
 
-def prepare(root, suite):
+def prepare(root, suite, arch=None):
     """Mounts what the programs in the root need, from the root's own device
     nodes (debootstrap made them): nothing that runs inside reaches the
     machine's /dev. The root's apt starts with the packages that earlier
     runs downloaded for the release, in a folder of its own: two roots of
     one release, at work at once, each take their own apt lock."""
-    share_packages(archives(suite), os.path.join(root, "var", "cache", "apt", "archives"))
+    share_packages(archives(suite, arch), os.path.join(root, "var", "cache", "apt", "archives"))
     run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "shm", os.path.join(root, "dev", "shm")])
     run(["mount", "-t", "devpts", "-o", "newinstance,ptmxmode=0666,mode=0620", "devpts",
          os.path.join(root, "dev", "pts")])
@@ -272,7 +275,7 @@ def inside(args):
     """The test proper, in a private mount namespace, on the root copied to
     args.root."""
     times = {}
-    for name, step in (("autopkgtest-prepare", lambda: prepare(args.root, args.suite)),
+    for name, step in (("autopkgtest-prepare", lambda: prepare(args.root, args.suite, args.arch)),
                        ("autopkgtest", lambda: run_autopkgtest(args, args.root)),
                        ("install-purge", lambda: install_and_purge(args, args.root))):
         started = time.monotonic()
@@ -284,20 +287,20 @@ def inside(args):
     return 0
 
 
-def test_packages(suite, changes, keep=False, times=None):
+def test_packages(suite, changes, keep=False, times=None, arch=None):
     """The autopkgtest and the install and purge in a fresh copy of suite's
-    root, against the packages that changes lists; the exit status. times,
-    a file, gets the seconds of each step."""
+    root (of arch's, if given), against the packages that changes lists; the
+    exit status. times, a file, gets the seconds of each step."""
     started = time.monotonic()
-    pristine = cached_root(suite)
+    pristine = cached_root(suite, arch)
     work = tempfile.mkdtemp(prefix=f"auto-autopkgtest-{suite}-", dir="/var/tmp")
     try:
         root = fresh_copy(pristine, work, "root")
         status = in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--suite", suite,
                                 "--changes", changes, "--root", root, "--work", work]
-                               + (["--times", times] if times else []))
+                               + (["--times", times] if times else []) + (["--arch", arch] if arch else []))
     finally:
-        keep_packages(os.path.join(work, "root"), suite)
+        keep_packages(os.path.join(work, "root"), suite, arch)
         if keep:
             log(f"kept {work}")
         else:
@@ -311,6 +314,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--changes", required=True, help="the .changes file of the built packages")
     parser.add_argument("--suite", choices=sorted(SUITES), default="bookworm", help="the Debian release of the root")
+    parser.add_argument("--arch", help="the root's architecture, if not the machine's")
     parser.add_argument("--keep", action="store_true", help="keep the root for a look after the test")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--root", help=argparse.SUPPRESS)
@@ -323,7 +327,7 @@ def main():
     if os.geteuid() != 0:
         print("autopkgtest_test.py needs root (chroot, mounts)", file=sys.stderr)
         return 77
-    return test_packages(args.suite, args.changes, args.keep)
+    return test_packages(args.suite, args.changes, args.keep, arch=args.arch)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace race;
@@ -90,15 +91,32 @@ TEST(Board, LaterFillsCoverEarlierOnes)
     EXPECT_EQ(board.pixel(5, 1), White);
 }
 
+// A rectangle off the board costs about what a one-pixel one does, not a
+// loop over its pixels: timed against one-pixel fills on the same machine,
+// so that a slow or emulated one is held to the same ratio.
 TEST(Board, FarAwayRectanglesCostNoPixelLoop)
 {
+    constexpr std::int64_t Fills = 100000;
+    const auto timed = [](Board& board, auto rectangles) {
+        board.ensureBitmap();
+        const auto start = std::chrono::steady_clock::now();
+        for (std::int64_t i = 0; i < Fills; ++i) {
+            const auto [first, second] = rectangles(i);
+            board.fill(first, Red);
+            board.fill(second, Red);
+        }
+        return std::chrono::steady_clock::now() - start;
+    };
+    Board onePixel;
+    const auto onePixelTime = timed(onePixel, [](std::int64_t i) {
+        const std::int64_t x = i % 240, y = i / 240 % 240;
+        return std::pair{Rect{x, y, x + 1, y + 1}, Rect{y, x, y + 1, x + 1}};
+    });
     Board board;
-    const auto start = std::chrono::steady_clock::now();
-    for (std::int64_t i = 0; i < 100000; ++i) {
-        board.fill({Min, Min + i, Max, -i}, Red);
-        board.fill({240 + i, Min, Max, Max}, Red);
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const auto farAwayTime = timed(board, [](std::int64_t i) {
+        return std::pair{Rect{Min, Min + i, Max, -i}, Rect{240 + i, Min, Max, Max}};
+    });
+    EXPECT_LT(farAwayTime, 10 * onePixelTime + std::chrono::milliseconds(100));
     EXPECT_TRUE(samePicture(board, std::vector<Color>(240 * 240, White)));
 }
 

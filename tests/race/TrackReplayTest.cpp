@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -378,23 +379,36 @@ std::chrono::duration<double> threadCpuTime()
 
 // Short runs by the million, read as one piece: each must cost about its own
 // bytes. A search for the next separator or line end that went on to the
-// end of what has been read would take minutes here; a linear one takes
-// 0.4 s (debug build, amd64) and 7 s of wall clock on a busy machine for
-// arm64 through qemu-user. The bound is in processor time, with room for
-// slower emulation.
+// end of what has been read would take minutes here. Told by the growth, in
+// processor time on the same machine, slow or emulated: four times the runs
+// may take four times as long, with room for noise, not the sixteen of such
+// a search.
 TEST(TrackReplay, ShortRunsCostTheirBytes)
 {
-    std::string parts = "1, ";
-    for (int i = 0; i < (1 << 20); ++i)
-        parts += "0 ";
-    parts += "1\n";
-    const std::string crs = "1, 0" + std::string(std::size_t{2} << 20, '\r') + "\n";
-    for (const auto& [track, listed] : {std::pair{parts, "1 , 23"}, std::pair{crs, "1 , 24"}}) {
-        Replay r;
-        const auto start = threadCpuTime();
-        EXPECT_EQ(r.run(track), NoError);
-        EXPECT_LT(threadCpuTime() - start, std::chrono::seconds(30));
-        EXPECT_EQ(r.moves.lines, std::vector<std::string>{listed});
+    const auto parts = [](std::size_t runs) {
+        std::string track = "1, ";
+        for (std::size_t i = 0; i < runs; ++i)
+            track += "0 ";
+        return track + "1\n";
+    };
+    const auto crs = [](std::size_t runs) { return "1, 0" + std::string(2 * runs, '\r') + "\n"; };
+    struct Shape {
+        std::string (*make)(std::size_t runs);
+        const char* listed;
+    };
+    for (const Shape& shape : {Shape{parts, "1 , 23"}, Shape{crs, "1 , 24"}}) {
+        const auto timed = [&shape](std::size_t runs) {
+            const std::string track = shape.make(runs);
+            Replay r;
+            const auto start = threadCpuTime();
+            EXPECT_EQ(r.run(track), NoError);
+            const auto used = threadCpuTime() - start;
+            EXPECT_EQ(r.moves.lines, std::vector<std::string>{shape.listed});
+            return used;
+        };
+        const auto quarter = timed(std::size_t{1} << 18);
+        const auto whole = timed(std::size_t{1} << 20);
+        EXPECT_LT(whole, 8 * quarter + std::chrono::milliseconds(100)) << shape.listed;
     }
 }
 

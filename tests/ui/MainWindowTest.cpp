@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 using ui::MainWindow;
@@ -829,7 +830,13 @@ private slots:
                                 .arg(seen.textWants.height())
                                 .arg(seen.textArea.width())
                                 .arg(seen.textArea.height())));
-        QVERIFY2(owned->shownAt(1) - owned->shownAt(0) < 2000, "the error box comes at once");
+        // At once: within 2 s, or four times what the file dialog took to
+        // come on this machine, where that is longer (an emulated one).
+        QVERIFY2(
+            owned->shownAt(1) - owned->shownAt(0) < std::max<qint64>(2000, 4 * owned->shownAt(0)),
+            qPrintable(QString("the error box comes at once: %1 ms after the dialog, which came in %2 ms")
+                           .arg(owned->shownAt(1) - owned->shownAt(0))
+                           .arg(owned->shownAt(0))));
         QCOMPARE(listLines(moveList()), lines);
         if (map.isEmpty() && trackButton) {
             // The replay's first pen colour created the white bitmap.
