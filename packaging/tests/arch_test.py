@@ -12,14 +12,17 @@ build-time tests there, as Debian's build daemons do on each architecture:
      tests (race, support and the window on Qt's offscreen platform) run
      through qemu-user-static, which binfmt_misc starts for every program
      of the target's (no emulator for i386, which the machine runs itself);
-  3. the build must pass with its tests, print no compiler, linker or CMake
+  3. the limit tests of the same build (files past 4 GiB, memory held,
+     bytes read), which the package build leaves out;
+  4. the build must pass with its tests, print no compiler, linker or CMake
      warning, and give a package of the target architecture;
-  4. for i386 only: the autopkgtest and the install and purge of
+  5. for i386 only: the autopkgtest and the install and purge of
      autopkgtest_test.py in a fresh i386 root, against the packages built.
 
-With --model-only, step 2 installs no Qt and step 3 builds the race model
+With --model-only, step 2 installs no Qt and builds the race model
 and its tests alone with CMake (-DAUTO_BUILD_UI=OFF, dpkg-buildflags' flags
-for the target) and runs those labelled race and support: no package.
+for the target) and runs those labelled race, support and limits: no
+package.
 
 Debian 13 (trixie) for arm64, armhf, riscv64 and i386; Debian 12 (bookworm)
 for armel, ppc64el and s390x, whose Debian 13 packages the mirror does not
@@ -71,8 +74,11 @@ QEMU_CPU = {"arm64": "max,pauth-impdef=on"}
 # The labels of the package build's tests (debian/rules), each of which must
 # have run.
 LABELS = ["race", "support", "ui"]
-# Those of the model alone (--model-only): no Qt, no package.
-MODEL_LABELS = ["race", "support"]
+# Those of the model alone (--model-only): no Qt, no package. The limit
+# tests (file sizes past 4 GiB, memory held in pages, bytes read) run on
+# every architecture too, after the package build: they are what 32-bit
+# offsets and other page sizes could break.
+MODEL_LABELS = ["race", "support", "limits"]
 
 
 def binfmt_ready(arch):
@@ -127,10 +133,12 @@ def build_inside(args):
             "-DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=$DEB_HOST_GNU_CPU "
             "-DCMAKE_CXX_COMPILER=$DEB_HOST_GNU_TYPE-g++ -DAUTO_BUILD_UI=OFF && "
             f"cmake --build obj --verbose -j {jobs} && ctest --test-dir obj --output-on-failure --no-tests=error "
-            f"-j {jobs} -L \"^(race|support)$\"'")
+            f"-j {jobs} -L \"^(race|support|limits)$\"'")
     else:
         build_command = (f"env DEB_BUILD_OPTIONS=parallel={jobs} dpkg-buildpackage --host-arch {args.arch} "
-                         "--build=any --unsigned-source --unsigned-changes")
+                         "--build=any --unsigned-source --unsigned-changes && "
+                         f"ctest --test-dir obj-$(dpkg-architecture --host-arch {args.arch} -qDEB_HOST_GNU_TYPE) "
+                         "--output-on-failure --no-tests=error -L '^limits$'")
     used = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu_before = used.ru_utime + used.ru_stime
     with open(os.path.join(args.output, "build.log"), "w") as log_file:
@@ -166,12 +174,15 @@ def check_build(args):
     print("\n".join(warnings) or "the build printed no compiler, linker or CMake warning", flush=True)
     roots.check(not warnings, f"the build for {args.arch} printed no compiler, linker or CMake warning "
                 f"({len(warnings)} found)")
-    summary = re.search(r"^100% tests passed, 0 tests failed out of (\d+)$", log, re.MULTILINE)
-    roots.check(summary is not None, f"the build-time tests passed for {args.arch}"
-                + (f" ({summary.group(1)} tests)" if summary else ""))
-    labels = re.search(r"^Label Time Summary:\n((?:\S+ +=.*\n)+)", log, re.MULTILINE)
-    ran = re.findall(r"^(\S+) +=", labels.group(1), re.MULTILINE) if labels else []
-    labels = MODEL_LABELS if args.model_only else LABELS
+    # One ctest run for the model alone; for the package, the build's, then
+    # the limit tests'.
+    runs = 1 if args.model_only else 2
+    summaries = re.findall(r"^(\d+)% tests passed, (\d+) tests failed out of (\d+)$", log, re.MULTILINE)
+    roots.check(len(summaries) == runs and all(s[1] == "0" and s[0] == "100" for s in summaries),
+                f"the tests passed for {args.arch} ({summaries})")
+    ran = [label for block in re.findall(r"^Label Time Summary:\n((?:\S+ +=.*\n)+)", log, re.MULTILINE)
+           for label in re.findall(r"^(\S+) +=", block, re.MULTILINE)]
+    labels = MODEL_LABELS if args.model_only else LABELS + ["limits"]
     roots.check(all(label in ran for label in labels), f"the tests labelled {labels} ran (labels: {ran})")
     if args.model_only:
         check_machine(args, os.path.join(args.output, "BoardTest"))
