@@ -123,6 +123,9 @@ START_TIMEOUT = 60
 # the key to its logging of the utterance (the runner's --reply-limit may
 # give a sanitizer build, several times slower, more).
 REPLY_LIMIT = 1.5
+# The last event listener that Orca 43 to 51 registers with the
+# accessibility registry as it starts, as its debug log tells it.
+LAST_LISTENER = b"registering listener for: window:destroy"
 
 
 class Orca:
@@ -169,6 +172,12 @@ class Orca:
         started = time.monotonic()
         self._wait_started(self.process, lambda: "Screen reader on." in self.spoken(), "Orca to start")
         print(f"ORCA START {time.monotonic() - started:.1f} s from its launch to 'Screen reader on.'", flush=True)
+        # Orca says it is on before it has registered its event listeners. Qt's
+        # bridge reads the registry's listeners once, then follows their
+        # changes: one registered in between is never sent (seen: no focus
+        # event all along under Qt 6.8). A person starts the program later.
+        self._wait_started(self.process, self._listening, "Orca to register its event listeners")
+        print(f"ORCA LISTENING {time.monotonic() - started:.1f} s from its launch", flush=True)
 
     def _wait_started(self, process, ready, what):
         """Waits until ready() while process runs; fails at once if it ends."""
@@ -179,6 +188,14 @@ class Orca:
             return ready()
 
         wait_until(done, START_TIMEOUT, what)
+
+    def _listening(self):
+        """Orca's debug log tells that its last event listener is registered."""
+        try:
+            with open(self.log_path, "rb") as f:
+                return LAST_LISTENER in f.read()
+        except FileNotFoundError:
+            return False
 
     def records(self):
         """Everything the log tells so far (Record), in order."""
