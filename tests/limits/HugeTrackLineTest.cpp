@@ -11,6 +11,7 @@
 #include "ProcessMeter.h"
 #include "RaceState.h"
 #include "ScratchDir.h"
+#include "ThreadClock.h"
 #include "TrackReplay.h"
 #include "VectorMoveList.h"
 
@@ -40,8 +41,8 @@ constexpr std::uint64_t MaxRestGrowthPages = 256;
 // A decided line is given up after its first read or so. Bytes, not time,
 // so that a slow or busy machine passes.
 constexpr std::uint64_t MaxBytesReadWhenDecided = 1 * MiB;
-// A guard against work beyond linear in the file, generous enough for a
-// debug build under AddressSanitizer on a busy machine.
+// A guard against work beyond linear in the file, in processor seconds,
+// generous enough for a debug build under AddressSanitizer or qemu-user.
 constexpr double MaxSeconds = 30.0;
 
 using Run = ScratchDir::Run;
@@ -135,9 +136,9 @@ TEST_P(HugeTrackTest, IsReplayedInBoundedMemory)
     const auto restBefore = ProcessMeter::residentKiB();
     const auto readBefore = ProcessMeter::bytesRead();
     ASSERT_TRUE(restBefore && readBefore);
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = threadCpuTime();
     const std::string message = commandMessage([&] { race::replayTrack(*state, board, moves, track); });
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto seconds = (threadCpuTime() - started).count();
     const auto peak = ProcessMeter::peakResidentKiB();
     const auto readAfter = ProcessMeter::bytesRead();
     const auto restAfter = ProcessMeter::residentKiB();

@@ -10,6 +10,7 @@
 #include "ReferencePicture.h"
 #include "SamePicture.h"
 #include "ScratchDir.h"
+#include "ThreadClock.h"
 #include "VectorMoveList.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <time.h>
 #include <tuple>
 #include <vector>
 
@@ -362,19 +362,10 @@ TEST(TrackReplay, PositionsWrapAround32Bits)
 TEST(TrackReplay, ExtremePositionsPaintQuickly)
 {
     Replay r;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadCpuTime();
     EXPECT_EQ(r.run(repeatLine("2147483647, -2147483648", 99)), NoError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(threadCpuTime() - start, std::chrono::seconds(2));
     EXPECT_EQ(r.moves.lines.size(), 99u);
-}
-
-// Processor time of the calling thread, which a busy machine does not
-// lengthen as it does the wall clock.
-std::chrono::duration<double> threadCpuTime()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // Short runs by the million, read as one piece: each must cost about its own
