@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QVersionNumber>
 
 #include <algorithm>
 #include <new>
@@ -145,6 +147,31 @@ private:
     bool told_ = false;
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.8's QAccessibleAnnouncementEvent, laid out as its public header has it
+// (Qt keeps that layout through Qt 6): sent only where Qt 6.8 or later runs,
+// whose accessibility bridge reads it. A Debian 12 build runs there after the
+// upgrade to 13, where Orca 48 may present a button with a description it
+// read up to two seconds before. Goes with the Debian 12 builds.
+class AnnouncementOfQt68 : public QAccessibleEvent {
+public:
+    AnnouncementOfQt68(QObject* object, const QString& message)
+        : QAccessibleEvent(object, QAccessible::InvalidEvent), message_(message)
+    {
+        m_type = static_cast<QAccessible::Event>(0x80D0); // QAccessible::Announcement
+    }
+
+protected:
+    QString message_;
+    int politeness_ = 0; // QAccessible::AnnouncementPoliteness::Polite
+};
+
+bool runsQt68()
+{
+    return QLibraryInfo::version() >= QVersionNumber(6, 8);
+}
+#endif
+
 QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
@@ -243,9 +270,18 @@ void MainWindow::comeBack(QPushButton* opener, const QString& told)
         QAccessible::updateAccessibility(&announcement);
     }
 #else
-    told_ = told;
-    toldAt_.start();
     carrier_ = nullptr;
+    if (runsQt68()) {
+        // Announced, as by a build for Qt 6.8: nothing to carry along.
+        told_.clear();
+        if (!told.isEmpty()) {
+            AnnouncementOfQt68 announcement(opener, told);
+            QAccessible::updateAccessibility(&announcement);
+        }
+    } else {
+        told_ = told;
+        toldAt_.start();
+    }
 #endif
     opener->setFocus(Qt::OtherFocusReason);
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)

@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QVersionNumber>
 
 #include <algorithm>
 #include <memory>
@@ -51,18 +53,17 @@ private:
     const QWidget* parent_;
 };
 
-// Whether the closed dialog is kept until the next run: with Qt 6.8 to 6.10
+// Whether the closed dialog is kept until the next run: on Qt 6.8 to 6.10
 // (Debian 13, Orca 48) while a screen reader listens. Catching up with the
 // dialog's events, Orca 48 asks the dialog again and again; destroyed, it
-// answers each with an error, and Orca falls seconds behind (destroyed on a
-// timer instead, it stalled Orca as long again).
+// answers each with an error, Orca falls seconds behind and drops the
+// button's description (destroyed on a timer instead, it stalled Orca as
+// long again). The Qt that runs decides: a Debian 12 build runs on 13's Qt
+// after an upgrade.
 bool keepsClosedDialog()
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
-    return QAccessible::isActive();
-#else
-    return false;
-#endif
+    const QVersionNumber running = QLibraryInfo::version();
+    return running >= QVersionNumber(6, 8) && running < QVersionNumber(6, 11) && QAccessible::isActive();
 }
 
 } // namespace

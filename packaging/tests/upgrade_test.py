@@ -155,7 +155,7 @@ def by_hand(args, root, result):
         os.makedirs(os.path.join(root, artifacts.lstrip("/")), exist_ok=True)
         with open(os.path.join(args.output, f"{test}.log"), "w") as log_file:
             status = subprocess.run(["chroot", root, "sh", "-c", f"cd /src && {command}"],
-                                    env=dict(roots.APT_ENV, AUTOPKGTEST_ARTIFACTS="/tmp/artifacts"),
+                                    env=dict(roots.APT_ENV, AUTOPKGTEST_ARTIFACTS=artifacts),
                                     stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT).returncode
         shutil.copytree(os.path.join(root, artifacts.lstrip("/")), os.path.join(args.output, test),
                         dirs_exist_ok=True)
