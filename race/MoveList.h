@@ -1,15 +1,42 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace race {
 
-// Where a replay appends its list lines (the window's move list, or a plain
-// container in tests). Lines are ASCII.
+// A place as the move list writes it: the column x, " , ", then rows - y (the
+// row counted from the board's bottom strip), subtracted as Int32.h does.
+std::string listLine(std::int32_t x, std::int32_t y, std::int32_t rows);
+
+// Where a replay lists the car's place after each move (the window's move
+// list, or a plain container in tests), and what it has listed so far: the
+// lines, of them the moves that ended on a wall, and the last line. Kept as
+// the replay goes, so that a replay that fails part-way leaves what it did.
 class MoveList {
 public:
+    MoveList() = default;
     virtual ~MoveList() = default;
+    MoveList(const MoveList&) = delete;
+    MoveList& operator=(const MoveList&) = delete;
+    MoveList(MoveList&&) = delete;
+    MoveList& operator=(MoveList&&) = delete;
+
+    // Lists line (ASCII) for one move, which ended on a wall or not.
+    void add(const std::string& line, bool wallStop);
+
+    int moves() const { return moves_; }
+    int wallStops() const { return wallStops_; }
+    // The line listed last; empty before the first.
+    const std::string& last() const { return last_; }
+
+protected:
     virtual void append(const std::string& line) = 0;
+
+private:
+    int moves_ = 0;
+    int wallStops_ = 0;
+    std::string last_;
 };
 
 } // namespace race

@@ -116,8 +116,9 @@ void replayTrack(RaceState& state, Board& board, MoveList& moves, const std::str
         state.PathX[k + 1] = x;
         state.PathY[k + 1] = y;
         paintCar(board, x, y, state.Rows, state.Cols);
-        moves.append(std::to_string(x) + " , " + std::to_string(sub32(state.Rows, y)));
-        if (state.isWall(x, y)) {
+        const bool wallStop = state.isWall(x, y);
+        moves.add(listLine(x, y, state.Rows), wallStop);
+        if (wallStop) {
             vx = 0;
             vy = 0;
         }

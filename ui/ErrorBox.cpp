@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
 #include "Application.h"
-#include "WaylandShell.h"
+#include "compat/Wayland.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -129,9 +129,7 @@ ErrorBox::ErrorBox(QWidget* parent, const QString& message) : QDialog(parent)
     setObjectName(QStringLiteral("errorBox"));
     setWindowTitle(applicationTitle(QCoreApplication::applicationFilePath()));
     setModal(true);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    markModalDialog(this);
-#endif
+    compat::markModalDialog(this);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("errorIcon"));

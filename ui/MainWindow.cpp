@@ -5,22 +5,19 @@
 #include "ErrorBox.h"
 #include "MapLoader.h"
 #include "MoveList.h"
+#include "OutcomeTeller.h"
+#include "ScreenFit.h"
 #include "TrackReplay.h"
 #include "WaylandShell.h"
+#include "compat/WindowBack.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QEvent>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
-#include <QVersionNumber>
 
-#include <algorithm>
 #include <new>
 
 namespace ui {
@@ -37,51 +34,20 @@ constexpr QSize ControlsSize(377, 250);
 // the client area is the one the window has under openbox.
 constexpr QSize AssumedFrame(2, 25);
 constexpr int ListItemHeight = 13;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// How long after a command's outcome a moving focus takes it along: Orca 43
-// reads a control's description when it presents the control, and falls up
-// to seconds behind after a dialog.
-constexpr qint64 ToldCarriedFor = 2000; // ms
-#endif
 
 // The replay's moves as lines appended to the list; nothing is removed.
-// Counts the lines it appended and keeps the last one.
 class ListWidgetMoveList : public race::MoveList {
 public:
     explicit ListWidgetMoveList(QListWidget* list) : list_(list) {}
 
+private:
     void append(const std::string& line) override
     {
-        last_ = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
-        list_->addItem(last_);
-        ++appended_;
+        list_->addItem(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
     }
 
-    int appended() const { return appended_; }
-    const QString& last() const { return last_; }
-
-private:
     QListWidget* list_;
-    int appended_ = 0;
-    QString last_;
 };
-
-// A position as the move list writes it: the column, " , ", the rows less
-// the row.
-QString listPosition(std::int32_t col, std::int32_t row, std::int32_t rows)
-{
-    return QStringLiteral("%1 , %2").arg(col).arg(static_cast<qint64>(rows) - row);
-}
-
-// How many of the replay's appended positions (PathX/PathY entries 2 up to
-// appended + 1) are walls, where the car stopped.
-int wallStops(const race::RaceState& state, int appended)
-{
-    int stops = 0;
-    for (int k = 2; k <= appended + 1 && k < race::RaceState::PathSize; ++k)
-        stops += state.isWall(state.PathX[k], state.PathY[k]) ? 1 : 0;
-    return stops;
-}
 
 // To assistive technology the window is a frame (a top-level window), not
 // the filler that a plain QWidget is; its name is its title.
@@ -102,75 +68,6 @@ public:
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), ListItemHeight);
     }
 };
-
-// Qt's accessibility bridge reaches the accessibility bus only after the
-// event loop has started, and drops every event before that: a window
-// already active by then is told again, once, as activated and with its
-// focus, so that a screen reader says where the keyboard is.
-// Owned by the window, so that it is gone with it.
-class FocusRetold : public QObject, public QAccessible::ActivationObserver {
-public:
-    explicit FocusRetold(QWidget* window) : QObject(window), window_(window)
-    {
-        QAccessible::installActivationObserver(this);
-    }
-    ~FocusRetold() override { QAccessible::removeActivationObserver(this); }
-    FocusRetold(const FocusRetold&) = delete;
-    FocusRetold& operator=(const FocusRetold&) = delete;
-    FocusRetold(FocusRetold&&) = delete;
-    FocusRetold& operator=(FocusRetold&&) = delete;
-
-    void accessibilityActiveChanged(bool active) override
-    {
-        if (!active || told_)
-            return;
-        told_ = true;
-        // Queued: the bridge starts sending only after this call returns.
-        QMetaObject::invokeMethod(
-            window_,
-            [window = window_] {
-                QWidget* focus = QApplication::focusWidget();
-                if (!window->isActiveWindow() || focus == nullptr)
-                    return;
-                QAccessible::State activated;
-                activated.active = true;
-                QAccessibleStateChangeEvent active(window, activated);
-                QAccessible::updateAccessibility(&active);
-                QAccessibleEvent told(focus, QAccessible::Focus);
-                QAccessible::updateAccessibility(&told);
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    QWidget* window_;
-    bool told_ = false;
-};
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Qt 6.8's QAccessibleAnnouncementEvent, laid out as its public header has it
-// (Qt keeps that layout through Qt 6): sent only where Qt 6.8 or later runs,
-// whose accessibility bridge reads it. A Debian 12 build runs there after the
-// upgrade to 13, where Orca 48 may present a button with a description it
-// read up to two seconds before. Goes with the Debian 12 builds.
-class AnnouncementOfQt68 : public QAccessibleEvent {
-public:
-    AnnouncementOfQt68(QObject* object, const QString& message)
-        : QAccessibleEvent(object, QAccessible::InvalidEvent), message_(message)
-    {
-        m_type = static_cast<QAccessible::Event>(0x80D0); // QAccessible::Announcement
-    }
-
-protected:
-    QString message_;
-    int politeness_ = 0; // QAccessible::AnnouncementPoliteness::Polite
-};
-
-bool runsQt68()
-{
-    return QLibraryInfo::version() >= QVersionNumber(6, 8);
-}
-#endif
 
 QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
 {
@@ -194,7 +91,6 @@ std::string pathBytes(const QString& path)
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
 {
     QAccessible::installFactory(accessibleWindow);
-    new FocusRetold(this);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Auto - automobil"));
     QFont font(QStringLiteral("MS Sans Serif"), 8);
@@ -205,6 +101,16 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     setPalette(background);
     setAutoFillBackground(true);
 
+    createControls();
+    teller_ = std::make_unique<OutcomeTeller>(this, moveList_);
+    connectCommands();
+    placeOnScreen();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls()
+{
     boardView_ = new BoardView(board_, this);
     boardView_->setGeometry(136, 7, 240, 240);
     loadMapButton_ = makeButton(QStringLiteral("loadMapButton"), QStringLiteral("Načíst mapu"),
@@ -221,34 +127,23 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), fileDialog_(this)
     moveList_->setAccessibleName(QStringLiteral("Seznam tahů"));
     moveList_->setAccessibleDescription(
         QStringLiteral("Místo auta po každém tahu: sloupec , řádek na desce počítaný shora."));
-
-    loadMapButton_->installEventFilter(this);
-    loadTrackButton_->installEventFilter(this);
-    moveList_->installEventFilter(this);
     describeBoard();
 
     setTabOrder(loadMapButton_, quitButton_);
     setTabOrder(quitButton_, loadTrackButton_);
     setTabOrder(loadTrackButton_, moveList_);
+}
 
+void MainWindow::connectCommands()
+{
     connect(loadMapButton_, &QPushButton::clicked, this, &MainWindow::loadMap);
     connect(quitButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(loadTrackButton_, &QPushButton::clicked, this, &MainWindow::loadTrack);
-    connect(moveList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &MainWindow::forgetDescribedLine);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    connect(qApp, &QApplication::focusChanged, this, &MainWindow::carryTold);
-#endif
+}
 
-    // At (200, 140), unless the screen is too small for it there (a laptop's
-    // at scale 2): then it moves in just enough to show whole.
-    const QRect available = screen()->availableGeometry();
-    QRect outer(QPoint(200, 140), WindowSize);
-    outer.moveRight(std::min(outer.right(), available.right()));
-    outer.moveBottom(std::min(outer.bottom(), available.bottom()));
-    outer.moveLeft(std::max(outer.left(), available.left()));
-    outer.moveTop(std::max(outer.top(), available.top()));
-    move(outer.topLeft());
+void MainWindow::placeOnScreen()
+{
+    move(keptOnScreen(QRect(QPoint(200, 140), WindowSize), screen()->availableGeometry()).topLeft());
     // Without a window manager the outer size is the client size; with one,
     // fitFrame() corrects the size once the frame is known.
     resize(WindowSize);
@@ -262,62 +157,10 @@ bool MainWindow::askForFile(const QString& asking)
 
 void MainWindow::comeBack(QPushButton* opener, const QString& told)
 {
-    opener->setAccessibleDescription(told);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (!told.isEmpty()) {
-        QAccessibleAnnouncementEvent announcement(opener, told);
-        announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
-        QAccessible::updateAccessibility(&announcement);
-    }
-#else
-    carrier_ = nullptr;
-    if (runsQt68()) {
-        // Announced, as by a build for Qt 6.8: nothing to carry along.
-        told_.clear();
-        if (!told.isEmpty()) {
-            AnnouncementOfQt68 announcement(opener, told);
-            QAccessible::updateAccessibility(&announcement);
-        }
-    } else {
-        told_ = told;
-        toldAt_.start();
-    }
-#endif
+    teller_->tell(opener, told);
     opener->setFocus(Qt::OtherFocusReason);
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    // Qt 6.4 drops a window activation that arrives while a popup is open,
-    // such as the file dialog's name completer, which closes only after the
-    // dialog: the window keeps the platform's focus but is not active.
-    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
-        QApplication::setActiveWindow(this);
-        return;
-    }
-#endif
-    // Also gives the keyboard back where no window manager does.
-    activateWindow();
+    compat::giveWindowBack(this);
 }
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-MainWindow::~MainWindow()
-{
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-}
-
-void MainWindow::carryTold(QWidget* old, QWidget* now)
-{
-    // Another window taking the keyboard (a dialog) moves nothing.
-    if (now == nullptr || now->window() != this)
-        return;
-    if (carrier_ != nullptr && old == carrier_)
-        carrier_->setAccessibleDescription(carrierOwn_);
-    carrier_ = nullptr;
-    if (told_.isEmpty() || toldAt_.elapsed() > ToldCarriedFor || old == nullptr || old->window() != this)
-        return;
-    carrierOwn_ = now->accessibleDescription();
-    now->setAccessibleDescription(told_);
-    carrier_ = now;
-}
-#endif
 
 void MainWindow::loadMap()
 {
@@ -349,18 +192,23 @@ void MainWindow::loadTrack()
     ListWidgetMoveList moves(moveList_);
     const std::optional<QString> failure =
         failureOf([&] { race::replayTrack(state_, board_, moves, pathBytes(fileDialog_.fileName())); });
-    showReplay(moves.appended(), moves.last());
+    const QString last = QString::fromStdString(moves.last());
+    showReplay(moves.moves(), last);
     if (failure) {
         showError(*failure, loadTrackButton_);
         return;
     }
-    comeBack(loadTrackButton_, replayReport(moves.appended(), moves.last()));
+    QString told = QStringLiteral("Trať přehrána. Přidáno tahů: %1").arg(moves.moves());
+    if (moves.moves() > 0)
+        told +=
+            QStringLiteral(", auto skončilo na %1, zastavení na zdi: %2").arg(last).arg(moves.wallStops());
+    comeBack(loadTrackButton_, told + u'.');
 }
 
-void MainWindow::showReplay(int appended, const QString& last)
+void MainWindow::showReplay(int moves, const QString& last)
 {
-    carSquares_ += appended;
-    if (appended > 0)
+    carSquares_ += moves;
+    if (moves > 0)
         carPosition_ = last;
     describeBoard();
     boardView_->update();
@@ -372,26 +220,17 @@ void MainWindow::showReplay(int appended, const QString& last)
     moveList_->scrollToBottom();
 }
 
-QString MainWindow::replayReport(int appended, const QString& last) const
-{
-    QString told = QStringLiteral("Trať přehrána. Přidáno tahů: %1").arg(appended);
-    if (appended > 0)
-        told += QStringLiteral(", auto skončilo na %1, zastavení na zdi: %2")
-                    .arg(last)
-                    .arg(wallStops(state_, appended));
-    return told + u'.';
-}
-
 void MainWindow::describeBoard()
 {
     if (!mapShown_) {
         boardView_->setAccessibleDescription(QStringLiteral("Zatím není načtena žádná mapa."));
         return;
     }
-    QString description = QStringLiteral("Řádků: %1, sloupců: %2, start: %3.")
-                              .arg(state_.Rows)
-                              .arg(state_.Cols)
-                              .arg(listPosition(state_.StartX, state_.StartY, state_.Rows));
+    QString description =
+        QStringLiteral("Řádků: %1, sloupců: %2, start: %3.")
+            .arg(state_.Rows)
+            .arg(state_.Cols)
+            .arg(QString::fromStdString(race::listLine(state_.StartX, state_.StartY, state_.Rows)));
     if (carSquares_ > 0)
         description += QStringLiteral(" Auto: %1, čtverců: %2.").arg(carPosition_).arg(carSquares_);
     boardView_->setAccessibleDescription(description);
@@ -433,50 +272,9 @@ bool MainWindow::event(QEvent* event)
     return handled;
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The list tells assistive technology of its current line once it has
-    // taken the focus (after its own focus event), as it does when the
-    // current line changes while it has the focus (QListView::
-    // currentChanged), so that entering the list reads that line.
-    if (watched == moveList_ && event->type() == QEvent::FocusIn)
-        QMetaObject::invokeMethod(this, &MainWindow::tellCurrentLine, Qt::QueuedConnection);
-    if (watched == moveList_ && event->type() == QEvent::FocusOut)
-        forgetDescribedLine();
-    // A command's outcome is told once: it goes when the focus moves from its
-    // button to another control; not when another window takes the keyboard.
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (button != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            button->setAccessibleDescription({});
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void MainWindow::tellCurrentLine()
-{
-    if (!moveList_->hasFocus() || !moveList_->currentIndex().isValid())
-        return;
-    forgetDescribedLine();
-    describedLine_ = moveList_->currentIndex();
-    moveList_->model()->setData(describedLine_, moveList_->accessibleDescription(),
-                                Qt::AccessibleDescriptionRole);
-    QAccessibleEvent focus(moveList_, QAccessible::Focus);
-    focus.setChild(moveList_->currentIndex().row());
-    QAccessible::updateAccessibility(&focus);
-}
-
-void MainWindow::forgetDescribedLine()
-{
-    if (describedLine_.isValid())
-        moveList_->model()->setData(describedLine_, QVariant(), Qt::AccessibleDescriptionRole);
-    describedLine_ = QPersistentModelIndex();
-}
-
 void MainWindow::fitFrame()
 {
-    QSize frame = frameGeometry().size() - geometry().size();
+    QSize frame = frameOf(this);
     if (frame.width() <= 0 && frame.height() <= 0) {
         if (!compositorDrawsFrames())
             return;

@@ -12,7 +12,7 @@ namespace ui {
 
 // The file dialog both load commands share: Qt's own, opening on the name
 // chosen last with the size and history the last run left. It exists only
-// while it runs (but see keepsClosedDialog() in the source).
+// while it runs (but see compat/ClosedDialog.h).
 class OpenFileDialog {
 public:
     explicit OpenFileDialog(QWidget* parent) : parent_(parent) {}

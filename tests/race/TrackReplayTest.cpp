@@ -403,6 +403,53 @@ TEST(TrackReplay, ShortRunsCostTheirBytes)
     }
 }
 
+// ---- what a replay did ---------------------------------------------------------------
+
+struct DidCase {
+    const char* name;
+    std::string track;
+    int moves;
+    int wallStops;
+    std::string last;
+    bool fails;
+};
+
+void PrintTo(const DidCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReplayDid : public testing::TestWithParam<DidCase> {};
+
+// On a wall at (3, 0): what the list kept of the replay, also when it failed
+// part-way (the third line's blank field).
+TEST_P(ReplayDid, KeepsCountStopsAndLastLine)
+{
+    Replay r;
+    r.state.Map[3][0] = 1;
+    EXPECT_EQ(r.run(GetParam().track) != NoError, GetParam().fails);
+    EXPECT_EQ(r.moves.moves(), GetParam().moves);
+    EXPECT_EQ(r.moves.moves(), static_cast<int>(r.moves.lines.size()));
+    EXPECT_EQ(r.moves.wallStops(), GetParam().wallStops);
+    EXPECT_EQ(r.moves.last(), GetParam().last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplayDid,
+    testing::Values(DidCase{"empty_track", "", 0, 0, "", false},
+                    DidCase{"no_wall_met", "0, 1\n1, 0\n", 2, 0, "1 , 22", false},
+                    DidCase{"one_stop_then_on", "1, 0\n1, 0\n1, 0\n0, 0\n", 4, 1, "5 , 24", false},
+                    DidCase{"resting_on_the_wall", "3, 0\n0, 0\n0, 0\n", 3, 3, "3 , 24", false},
+                    DidCase{"fails_after_a_stop", "3, 0\n1, 0\n\n1, 0\n", 2, 1, "4 , 24", true}),
+    CaseName());
+
+TEST(TrackReplay, ListLineCountsRowsFromTheBottomAndWraps)
+{
+    EXPECT_EQ(listLine(7, 3, 12), "7 , 9");
+    EXPECT_EQ(listLine(-5, 30, 24), "-5 , -6");
+    EXPECT_EQ(listLine(0, -2147483647 - 1, 1), "0 , -2147483647");
+}
+
 // ---- track length ----------------------------------------------------------------
 
 TEST(TrackReplay, NinetyNineMovesFit)

@@ -142,9 +142,9 @@ TEST(VectorMoveListTest, KeepsTheLinesInOrder)
 {
     VectorMoveList moves;
     race::MoveList& list = moves;
-    list.append("5 , 21");
-    list.append("");
-    list.append("5 , 21");
+    list.add("5 , 21", false);
+    list.add("", true);
+    list.add("5 , 21", false);
     EXPECT_EQ(moves.lines, (std::vector<std::string>{"5 , 21", "", "5 , 21"}));
 }
 

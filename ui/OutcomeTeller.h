@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QString>
+
+class QListWidget;
+class QWidget;
+
+namespace ui {
+
+// Tells assistive technology what the window's commands did, and is the one
+// writer of the descriptions that carry it. An outcome is the description of
+// the button that asked, announced where Qt can; elsewhere (Orca 43 may
+// present a control late after a dialog) a focus moving on within two
+// seconds takes it along as the next control's description. It goes when
+// the focus moves to another control of the window, not when another window
+// takes the keyboard. The move list's current line carries the list's
+// description while the list has the focus, so that entering it reads that
+// line and what the lines are.
+class OutcomeTeller : public QObject {
+public:
+    OutcomeTeller(QWidget* window, QListWidget* list);
+
+    // opener, just given the focus back, tells told (if not empty).
+    void tell(QWidget* opener, const QString& told);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusChanged(QWidget* old, QWidget* now);
+    void describe(QWidget* control, const QString& description);
+    void tellCurrentLine();
+    void forgetDescribedLine();
+
+    QWidget* window_;
+    QListWidget* list_;
+    // The control whose description is an outcome now, and its own.
+    QPointer<QWidget> carrier_;
+    QString carrierOwn_;
+    // The outcome that a focus moving on takes along until toldAt_ is two
+    // seconds old; empty where it was announced.
+    QString carried_;
+    QElapsedTimer toldAt_;
+    // The list's line that carries the list's description, if any.
+    QPersistentModelIndex describedLine_;
+};
+
+} // namespace ui
