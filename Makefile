@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?= 1800
 
 .PHONY: run test test-dev test-asan format-check tidy coverage fuzz fuzz-long bench screenshot format \
-        test-package package deps-package \
+        test-package package deps-package autopkgtest-control \
         deps-build deps-test deps-bench deps-coverage
 
 run: deps-build
@@ -62,6 +62,11 @@ coverage: deps-coverage
 PACKAGE_DIR = build/package
 package: deps-package
 	JOBS=$(JOBS) bash packaging/build-package.sh $(PACKAGE_DIR)
+
+# debian/tests/control's --scenario lines, written from the desktops that
+# tests/e2e/scenario_table.py gives each scenario in the autopkgtest.
+autopkgtest-control:
+	/usr/bin/python3 tests/e2e/autopkgtest_control.py --write
 
 # Checks the packages, builds them twice more to compare, runs the
 # autopkgtest in a fresh Debian root, and builds, checks and tests the

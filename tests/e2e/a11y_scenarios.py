@@ -7,7 +7,6 @@ import os
 
 import pyatspi
 
-import real_input
 from boards import CIRCUIT, CORNER_CELLS_MAP, CORNER_CELLS_TRACK, LAP, LAP_LINES, WINDOW_TITLE
 from harness import check, wait_until
 
@@ -15,15 +14,11 @@ def give_file_name(s, path):
     """Gives path to the open file dialog and waits until it has closed:
     typed by keys on an X desktop, so that the name field's completer opens
     as it does for a person; elsewhere through the field's text interface."""
-    dialog = s.driver.wait_file_dialog()
     if s.desktop.qpa_platform == "xcb":
-        wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
-        real_input.press("ctrl+a")
-        real_input.type_text(path)
-        real_input.press("Return")
+        s.type_in_dialog(path, name_before=None)
     else:
-        dialog.choose(path)
-    s.driver.wait_file_dialog_closed()
+        s.driver.wait_file_dialog().choose(path)
+        s.driver.wait_file_dialog_closed()
 
 
 def expect_window_back(s, log, mark, opener, what):

@@ -73,6 +73,7 @@ class Scenario:
         else:
             self.process = session.start_program([args.program, *arguments], lang=lang)
         self.driver = atspi.ProgramDriver(self.process, self.desktop)
+        self.orca = None  # what Orca says, for a scenario that listens (run_child)
 
     def _start_with_bus_late(self, arguments, lang):
         """Starts the program while the accessibility bus launcher, which
@@ -164,20 +165,31 @@ class Scenario:
             raise AssertionError(f"{what}: the focus is on {self.driver.focused()!r} "
                                  f"(window active: {self.driver.window_active()}), expected {caption!r}") from None
 
-    def type_in_dialog(self, path, name_before=""):
-        """Waits for the file dialog, checks that its name field has the focus
-        and holds name_before (selected, so that typing replaces it), types
-        path and presses Return; waits until the dialog has closed."""
-        dialog = self.driver.wait_file_dialog(timeout=5)
+    def type_in_dialog(self, path, name_before="", before_return=None):
+        """Types path into the file dialog as a person does, and Return: waits
+        for the dialog and for the focus in its name field; checks that the
+        field holds name_before, selected so that typing replaces it, or
+        with name_before None selects whatever it holds (ctrl+a). Then types
+        path, calls before_return(typed_from) if given (a listener waits on
+        Orca there; typed_from is Orca's log mark from just before the
+        name's first key), presses Return and waits until the dialog has
+        closed. Returns what before_return returned."""
+        dialog = self.driver.wait_file_dialog()
         wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
-        check(dialog.file_name() == name_before,
-              f"the name field holds {dialog.file_name()!r}, expected {name_before!r}")
-        if name_before:
-            selection = dialog.name_field_selection()
-            check(selection == (0, len(name_before)), f"the name field's selection is {selection}")
+        if name_before is None:
+            real_input.press("ctrl+a")
+        else:
+            check(dialog.file_name() == name_before,
+                  f"the name field holds {dialog.file_name()!r}, expected {name_before!r}")
+            if name_before:
+                selection = dialog.name_field_selection()
+                check(selection == (0, len(name_before)), f"the name field's selection is {selection}")
+        typed_from = self.orca.mark() if self.orca else None
         real_input.type_text(path)
+        caught_up = before_return(typed_from) if before_return else None
         real_input.press("Return")
         self.driver.wait_file_dialog_closed()
+        return caught_up
 
 
 def check(condition, message):

@@ -31,19 +31,19 @@ def heard_after(s, key, text, what):
     return said
 
 
+def caught_up(s):
+    """Waits until Orca has dealt with every key and event so far, as a
+    listener does before Return; the mark to time Return's replies from."""
+    s.orca.wait_idle()
+    return s.orca.mark()
+
+
 def type_name_and_return(s, path, opener, then=()):
     """With the file dialog opening: types path over the name field's text
     and presses Return; waits until Orca says the name of opener, to which
     the focus must come back, and each text of then. Keeps how long each
     took Orca after Return. Returns what Orca said after Return."""
-    dialog = s.driver.wait_file_dialog(timeout=5)
-    wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
-    real_input.press("ctrl+a")
-    real_input.type_text(path)
-    s.orca.wait_idle()
-    mark = s.orca.mark()
-    real_input.press("Return")
-    s.driver.wait_file_dialog_closed()
+    mark = s.type_in_dialog(path, name_before=None, before_return=lambda typed_from: caught_up(s))
     for text, what in [(opener, "the window back after the file dialog"), *then]:
         s.orca.wait_for(mark, mentions(text), f"Orca to say {text!r} once the dialog closed ({what})")
         s.orca.time_reply(mark, text, what)
@@ -165,12 +165,7 @@ def scenario_orca_error_is_alert(s):
     Return brings Orca back to the button that asked."""
     heard_at_start(s)
     real_input.press("space")
-    dialog = s.driver.wait_file_dialog(timeout=5)
-    wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
-    real_input.type_text(os.path.join(s.dir, "no-such.map"))
-    s.orca.wait_idle()
-    mark = s.orca.mark()
-    real_input.press("Return")
+    mark = s.type_in_dialog(os.path.join(s.dir, "no-such.map"), before_return=lambda typed_from: caught_up(s))
 
     def box(utterance):
         """the error box's caption"""
@@ -219,6 +214,17 @@ def scenario_orca_list_reads_newest_line(s):
     expect_window_heard(s)
 
 
+def took_keys(s, typed_from, count):
+    """Waits until Orca has taken count keys since typed_from, without
+    waiting for it to catch up with what they did: Orca takes keys at once
+    however far behind it is with the dialog's events, so Return is the
+    first key after the name's last one. The mark to time Return from."""
+    wait_until(lambda: len([r for r in s.orca.records()[typed_from:]
+                            if r.kind == "key" and not r.text.endswith(("_L", "_R"))]) >= count, 5,
+               "Orca to take the name's last key")
+    return s.orca.mark()
+
+
 def scenario_orca_quick_typist_hears_outcomes(s):
     """A listener who types a name and presses Return at once, without
     waiting for Orca to catch up with the typing, and Tab right after the
@@ -238,19 +244,8 @@ def scenario_orca_quick_typist_hears_outcomes(s):
         s.orca.wait_idle()
         opened = s.orca.mark()
         real_input.press("space")
-        dialog = s.driver.wait_file_dialog(timeout=5)
-        wait_until(dialog.name_field_focused, 5, "the file dialog's name field to have the focus")
-        real_input.press("ctrl+a")
-        typing = s.orca.mark()
-        real_input.type_text(path)
-        # Orca takes keys at once however far behind it is with the dialog's
-        # events: Return is the first key after the name's last one.
-        wait_until(lambda: len([r for r in s.orca.records()[typing:]
-                                if r.kind == "key" and not r.text.endswith(("_L", "_R"))]) >= len(path), 5,
-                   "Orca to take the name's last key")
-        mark = s.orca.mark()
-        real_input.press("Return")
-        s.driver.wait_file_dialog_closed()
+        mark = s.type_in_dialog(path, name_before=None,
+                                before_return=lambda typed_from: took_keys(s, typed_from, len(path)))
         if load % 2 == 0:
             time.sleep(0.2)
             real_input.press("Tab")

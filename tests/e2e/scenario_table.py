@@ -1,8 +1,10 @@
 """Every scenario, in one table: the module (by theme) that holds it, the
-desktops CTest runs it on, whether it listens with Orca, the program's
-command-line arguments, and why it runs where it runs. CMake reads this
-table through `run_e2e.py --list`; the runner, without --scenario, runs a
-desktop's scenarios from it. Named explicitly, a scenario runs on any
+desktops CTest runs it on, those the package's autopkgtest runs it on,
+whether it listens with Orca, the program's command-line arguments, and
+why it runs where it runs. CMake reads this table through `run_e2e.py
+--list`; the runner, without --scenario, runs a desktop's scenarios from
+it; autopkgtest_control.py writes the autopkgtest's --scenario lines in
+debian/tests/control from it. Named explicitly, a scenario runs on any
 desktop.
 
 This module imports the standard library alone: CMake reads it at
@@ -15,6 +17,10 @@ import importlib
 EVERY = ("none", "openbox", "weston", "mutter", "kwin")
 X = ("none", "openbox")
 MODEL = ("openbox",)
+# The autopkgtest proves the installed program's reading of the race model
+# on X and on Wayland with a few model scenarios (PACKAGED_MODEL); the
+# others run in `make test` alone.
+PACKAGED_MODEL = ("openbox", "weston")
 
 # Why a scenario runs on the desktops it does.
 WHY_MODEL = "checks the race model and the program's reading, which are the same on every desktop"
@@ -38,31 +44,34 @@ SCALE = 1
 WHY_SMALL_SCREEN = ("a 1280 x 800 X screen at scale 2 (Xft.dpi), clicks at the dialogs' places: X only; with "
                     "and without a window manager's frame around the dialog")
 
-Row = collections.namedtuple("Row", "name module desktops orca arguments why screen scale lang bus_late")
+Row = collections.namedtuple("Row", "name module desktops autopkgtest orca arguments why screen scale lang bus_late")
 
 
 def row(name, module, desktops, why, orca=False, arguments=(), screen=SCREEN, scale=SCALE, lang=None,
-        bus_late=False):
-    """lang, when given, is the program's LANG (else the runner's). With
-    bus_late, the program finds the accessibility bus only once its window
-    has the keyboard focus (harness.Scenario)."""
-    return Row(name, module, desktops, orca, arguments, why, screen, scale, lang, bus_late)
+        bus_late=False, autopkgtest=None):
+    """autopkgtest, when given, is the desktops the package's autopkgtest
+    runs the scenario on (else those of CTest). lang, when given, is the
+    program's LANG (else the runner's). With bus_late, the program finds
+    the accessibility bus only once its window has the keyboard focus
+    (harness.Scenario)."""
+    return Row(name, module, desktops, desktops if autopkgtest is None else autopkgtest, orca, arguments, why,
+               screen, scale, lang, bus_late)
 
 
 TABLE = [
     # The race model through the window: one desktop.
-    row("board_before_drawing_and_worked_map", "model_scenarios", MODEL, WHY_MODEL),
-    row("worked_track", "model_scenarios", MODEL, WHY_MODEL),
-    row("missing_file_then_map", "model_scenarios", MODEL, WHY_MODEL),
-    row("missing_track", "model_scenarios", MODEL, WHY_MODEL),
-    row("replay_before_map", "model_scenarios", MODEL, WHY_MODEL),
-    row("bad_track_line", "model_scenarios", MODEL, WHY_MODEL),
-    row("cancel_changes_nothing", "model_scenarios", MODEL, WHY_MODEL),
-    row("track_dialog_opens_on_map_name", "model_scenarios", MODEL, WHY_MODEL),
-    row("konec_exits", "model_scenarios", MODEL, WHY_MODEL),
-    row("examples_match_model", "model_scenarios", MODEL, WHY_MODEL),
+    row("board_before_drawing_and_worked_map", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=PACKAGED_MODEL),
+    row("worked_track", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=PACKAGED_MODEL),
+    row("missing_file_then_map", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=PACKAGED_MODEL),
+    row("missing_track", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=()),
+    row("replay_before_map", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=()),
+    row("bad_track_line", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=()),
+    row("cancel_changes_nothing", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=()),
+    row("track_dialog_opens_on_map_name", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=()),
+    row("konec_exits", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=PACKAGED_MODEL),
+    row("examples_match_model", "model_scenarios", MODEL, WHY_MODEL, autopkgtest=()),
     row("huge_track_bounded_memory", "model_scenarios", MODEL,
-        "checks the track reader's time and memory, which no desktop changes"),
+        "checks the track reader's time and memory, which no desktop changes", autopkgtest=()),
     # The window, its place and its frame.
     row("every_control_visible", "window_scenarios", EVERY, WHY_EVERY),
     row("close_box_exits", "window_scenarios", EVERY, "each desktop's own close box"),
