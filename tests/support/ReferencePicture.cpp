@@ -45,7 +45,16 @@ void fill(Picture& picture, std::int64_t first, std::int64_t last, std::int64_t 
 // that + 255 div R. No value leaves 64 bits, so nothing wraps.
 Picture mapPicture(const std::vector<std::string>& lines)
 {
-    Picture picture(BoardSize * BoardSize, White);
+    Picture picture;
+    paintMapPicture(picture, lines);
+    return picture;
+}
+
+void paintMapPicture(Picture& picture, const std::vector<std::string>& lines)
+{
+    // A copy, not a fill: into kept storage it is one memmove.
+    static const Picture white(BoardSize * BoardSize, White);
+    picture = white;
     const auto rows = static_cast<std::int64_t>(lines.size());
     for (std::int64_t r = 0; r < rows; ++r) {
         const std::string& line = lines[static_cast<std::size_t>(r)];
@@ -57,7 +66,6 @@ Picture mapPicture(const std::vector<std::string>& lines)
                  cellColour(line[static_cast<std::size_t>(i)]));
         }
     }
-    return picture;
 }
 
 // Rows ((y - 1) * 240) div R to that + 240 div R; columns from left =
