@@ -40,8 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static race::RaceState state;
     state = race::RaceState{};
     static race::Board board;
-    if (board.hasBitmap())
-        board.fill({0, 0, board.width(), board.height()}, Unpainted);
+    if (board.hasBitmap()) {
+        static const race::Board unpainted = [] {
+            race::Board b;
+            b.fill({0, 0, b.width(), b.height()}, Unpainted);
+            return b;
+        }();
+        board = unpainted;
+    }
     int opened = 0;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "map.txt");

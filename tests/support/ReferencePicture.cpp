@@ -1,6 +1,7 @@
 #include "ReferencePicture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace reference {
 
@@ -33,9 +34,16 @@ void fill(Picture& picture, std::int64_t first, std::int64_t last, std::int64_t 
     last = std::min<std::int64_t>(last, BoardSize - 1);
     top = std::max<std::int64_t>(top, 0);
     bottom = std::min<std::int64_t>(bottom, BoardSize - 1);
-    for (std::int64_t y = top; y <= bottom; ++y)
-        for (std::int64_t x = first; x <= last; ++x)
-            picture[static_cast<std::size_t>(y * BoardSize + x)] = colour;
+    if (first > last || top > bottom)
+        return;
+    for (std::int64_t x = first; x <= last; ++x)
+        picture[static_cast<std::size_t>(top * BoardSize + x)] = colour;
+    // The other rows copy the first: under the sanitizers a copy is checked
+    // once, a loop at every pixel.
+    const std::size_t width = static_cast<std::size_t>(last - first + 1);
+    const race::Color* const row = picture.data() + top * BoardSize + first;
+    for (std::int64_t y = top + 1; y <= bottom; ++y)
+        std::memcpy(picture.data() + y * BoardSize + first, row, width * sizeof(race::Color));
 }
 
 } // namespace
