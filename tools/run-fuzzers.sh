@@ -50,6 +50,7 @@ fi
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
+touch "$scratch/start" # findings of this run are newer
 failed=()
 pids=()
 for target in "${targets[@]}"; do
@@ -93,7 +94,8 @@ for target in "${targets[@]}"; do
 done
 
 # A campaign's summary: fork mode's last status line counts the runs of all
-# workers ("#<runs>: ... exec/s <runs a second> oom/timeout/crash: ...").
+# workers and the seconds so far ("#<runs>: ... time: <seconds>s ..."); its
+# own exec/s is that of the last job only.
 if [ -n "${FUZZ_WORKERS:-}" ]; then
     status=0
     for pid in "${pids[@]}"; do wait "$pid" || status=1; done
@@ -102,8 +104,9 @@ if [ -n "${FUZZ_WORKERS:-}" ]; then
         cp "$scratch/$target.log" "$artifacts/campaign.log"
         last="$(grep -E '^#[0-9]+: ' "$scratch/$target.log" | tail -n 1)"
         runs="$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")"
-        rate="$(sed -E 's/.*exec\/s:? ([0-9]+).*/\1/' <<<"$last")"
-        found="$(find "$artifacts" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' \
+        time="$(sed -nE 's/.* time: ([0-9]+)s.*/\1/p' <<<"$last")"
+        rate=$([ -n "$runs" ] && [ "${time:-0}" -gt 0 ] && echo $((runs / time)) || echo "?")
+        found="$(find "$artifacts" -maxdepth 1 -type f -newer "$scratch/start" \( -name 'crash-*' -o -name 'leak-*' \
             -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)"
         printf '%-14s %12s runs %8s runs/s (%s workers) %s findings\n' "$target" "${runs:-?}" "${rate:-?}" \
             "${workers[$target]}" "$found"
