@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 struct wl_display;
 struct wl_event_queue;
 

@@ -6,7 +6,4 @@ namespace ui::compat {
 // was built with: apt may bring a later one.
 bool runsQtFrom(int major, int minor);
 
-// Whether the Qt that runs is the very release the program was built with.
-bool runsBuiltQt();
-
 } // namespace ui::compat

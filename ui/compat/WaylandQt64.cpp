@@ -1,6 +1,5 @@
 #include "Wayland.h"
 
-#include "RunningQt.h"
 #include "WaylandShell.h"
 
 #include <QEvent>
@@ -26,6 +25,12 @@ namespace ui::compat {
 namespace {
 
 gtk_shell1* gtkShell = nullptr;
+
+// Whether the Qt that runs is the very release the program was built with.
+bool runsBuiltQt()
+{
+    return std::strcmp(qVersion(), QT_VERSION_STR) == 0;
+}
 
 // The mark of one dialog, made anew for each Wayland surface the dialog's
 // window gets.
