@@ -27,10 +27,14 @@ bool onlyColors(const race::Board& board, std::initializer_list<race::Color> col
 
 bool wallsMatch(const race::RaceState& state, const std::vector<std::string>& lines)
 {
-    // Rows from lines.size() on hold no wall: compared with zeros in one memcmp a column.
-    static constexpr std::int32_t Zeros[race::RaceState::MapSize] = {};
+    // Rows from lines.size() on and columns from the longest line on hold no
+    // wall: compared with zeros in one memcmp a column, and one for the rest.
+    static constexpr std::int32_t Zeros[race::RaceState::MapSize][race::RaceState::MapSize] = {};
     const std::size_t rows = std::min<std::size_t>(lines.size(), race::RaceState::MapSize);
-    for (std::size_t col = 0; col < 256; ++col) {
+    std::size_t longest = 0;
+    for (std::size_t row = 0; row < rows; ++row)
+        longest = std::max(longest, std::min<std::size_t>(lines[row].size(), race::RaceState::MapSize));
+    for (std::size_t col = 0; col < longest; ++col) {
         for (std::size_t row = 0; row < rows; ++row) {
             const bool wall = col < lines[row].size() && lines[row][col] == 'X';
             if (state.Map[col][row] != (wall ? 1 : 0))
@@ -39,7 +43,7 @@ bool wallsMatch(const race::RaceState& state, const std::vector<std::string>& li
         if (std::memcmp(&state.Map[col][rows], Zeros, (256 - rows) * sizeof(std::int32_t)) != 0)
             return false;
     }
-    return true;
+    return std::memcmp(&state.Map[longest], Zeros, (256 - longest) * sizeof Zeros[0]) == 0;
 }
 
 bool samePicture(const race::Board& board, const reference::Picture& picture)

@@ -14,7 +14,6 @@
 #include "ReferencePicture.h"
 #include "TextFile.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -40,14 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static race::RaceState state;
     state = race::RaceState{};
     static race::Board board;
-    if (board.hasBitmap()) {
-        static const race::Board unpainted = [] {
-            race::Board b;
-            b.fill({0, 0, b.width(), b.height()}, Unpainted);
-            return b;
-        }();
-        board = unpainted;
-    }
+    if (board.hasBitmap())
+        board.fill({0, 0, board.width(), board.height()}, Unpainted);
     int opened = 0;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "map.txt");
@@ -124,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Pixel for pixel, the picture worked out from the painting rules; white
     // where no line holds a cell, as mapPicture paints nothing then.
-    FUZZ_CHECK(painted || std::all_of(picture.begin(), picture.end(),
-                                      [](race::Color c) { return c == reference::White; }));
+    static const reference::Picture white(picture.size(), reference::White);
+    FUZZ_CHECK(painted || picture == white);
     FUZZ_CHECK(check.samePicture);
     return 0;
 }

@@ -165,14 +165,12 @@ void loadMap(Loaded& loaded, const std::string& map)
     }
 }
 
-// Replays track over a copy of what loaded holds (into state and board), its
-// bytes handed over readSize at a time, and checks the outcome against
-// expected, the replay worked out from loaded's state.
+// Replays track on state and board, which hold what loaded holds, its bytes
+// handed over readSize at a time, and checks the outcome against expected,
+// the replay worked out from loaded's state.
 void checkReplay(const Loaded& loaded, const ExpectedReplay& expected, const std::string& track,
                  std::size_t readSize, race::RaceState& state, race::Board& board)
 {
-    state = loaded.state;
-    board = loaded.board;
     VectorMoveList moves;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "track.txt");
@@ -231,7 +229,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loadMap(loaded, map);
     const ExpectedReplay expected = expectReplay(loaded.state, track);
     static race::RaceState state;
+    state = loaded.state;
     static race::Board whole;
+    whole = loaded.board;
     checkReplay(loaded, expected, track, std::numeric_limits<std::size_t>::max(), state, whole);
 
     // Pixel for pixel: the map worked out from the painting rules (a refused
@@ -251,7 +251,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(check.onlyColors);
     FUZZ_CHECK(check.samePicture);
 
-    static race::Board inPieces;
+    // Again on the loaded board itself, which no later check needs. The
+    // checks above found state as loaded but for its path tables.
+    std::memcpy(state.PathX, start.PathX, sizeof state.PathX);
+    std::memcpy(state.PathY, start.PathY, sizeof state.PathY);
+    race::Board& inPieces = loaded.board;
     checkReplay(loaded, expected, track, 1 + size % 7, state, inPieces);
     FUZZ_CHECK(inPieces.hasBitmap() == whole.hasBitmap());
     FUZZ_CHECK(!whole.hasBitmap() || inPieces.pixels() == whole.pixels());
