@@ -20,6 +20,7 @@ namespaces that end with the test). Needs no terminal.
 """
 
 import argparse
+import contextlib
 import fcntl
 import glob
 import json
@@ -57,6 +58,37 @@ def release_version(base, os_release):
     fields = dict(line.split("=", 1) for line in os_release.splitlines() if "=" in line)
     release = fields.get("VERSION_ID", "").strip().strip('"')
     return f"{base}~deb{release}u1" if release.isdigit() else base
+
+
+@contextlib.contextmanager
+def desktop_turn(what):
+    """Waits for a free one of the desktop seats that AUTO_DESKTOP_SEATS
+    names (a folder and a number, "DIR:N"), and holds it while what runs:
+    the package tests' desktops and Orca, each timed against a person's
+    patience, take turns instead of sharing two cores four ways. Without
+    it, what runs at once."""
+    seats = os.environ.get("AUTO_DESKTOP_SEATS")
+    if not seats:
+        yield
+        return
+    folder, count = seats.rsplit(":", 1)
+    os.makedirs(folder, exist_ok=True)
+    started = time.monotonic()
+    while True:
+        for seat in range(int(count)):
+            lock = open(os.path.join(folder, f"seat-{seat}.lock"), "w")
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                lock.close()
+                continue
+            log(f"{what}: desktop seat {seat} after {time.monotonic() - started:.1f} s")
+            try:
+                yield
+            finally:
+                lock.close()
+            return
+        time.sleep(1)
 
 
 def log(message):
@@ -202,6 +234,10 @@ def prepare(root, suite, arch=None):
     with open(policy, "w") as f:
         f.write("#!/bin/sh\nexit 101\n")
     os.chmod(policy, 0o755)
+    # A root lives for one test: dpkg need not sync each file it unpacks (as
+    # sbuild's and mmdebstrap's roots do).
+    with open(os.path.join(root, "etc", "dpkg", "dpkg.cfg.d", "auto-unsafe-io"), "w") as f:
+        f.write("force-unsafe-io\n")
     configure_apt(root, suite)
     in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
 
@@ -218,10 +254,11 @@ def run_autopkgtest(args, root):
     output = os.path.join(os.path.dirname(args.changes), "autopkgtest")
     shutil.rmtree(output, ignore_errors=True)
     summary = os.path.join(args.work, "summary")
-    started = time.monotonic()
-    status = subprocess.run(["autopkgtest", "--no-built-binaries", f"--output-dir={output}",
-                             f"--summary={summary}", *debs, source + "/", "--", "chroot", root],
-                            stdin=subprocess.DEVNULL).returncode
+    with desktop_turn(f"autopkgtest on {args.suite}"):
+        started = time.monotonic()
+        status = subprocess.run(["autopkgtest", "--no-built-binaries", f"--output-dir={output}",
+                                 f"--summary={summary}", *debs, source + "/", "--", "chroot", root],
+                                stdin=subprocess.DEVNULL).returncode
     log(f"autopkgtest exited {status} in {time.monotonic() - started:.1f} s; its summary:")
     with open(summary) as f:
         lines = f.read().split("\n")

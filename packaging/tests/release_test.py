@@ -55,6 +55,8 @@ def build_inside(args):
     """In the root at args.root (in private namespaces): build dependencies,
     build, lintian; results to args.output."""
     root, times = args.root, {}
+    # As the architectures' builds: the time the desktops' scenarios leave.
+    os.nice(19)
     step(times, "prepare", roots.prepare, root, args.suite)
     build = os.path.join(root, "build")
     # The source package given, apart from the one built here.

@@ -145,6 +145,28 @@ def by_hand(args, root, result):
     needed = sorted({d for test in SCENARIOS for d in tests[test][1] if d != "auto"})
     apt(root, ["install", "--no-install-recommends", *needed], apt_log)
     times["test-deps"] = round(time.monotonic() - started, 1)
+    with roots.desktop_turn("the upgraded root's scenarios"):
+        run_scenarios(args, root, tests, result)
+
+    started = time.monotonic()
+    new_deb = program_deb(args.new)
+    roots.check(subprocess.run(["dpkg", "--compare-versions", deb_version(new_deb), "gt",
+                                result["after"]["auto"]]).returncode == 0,
+                f"the 13 build {deb_version(new_deb)} is newer than {result['after']['auto']}")
+    shutil.copy(new_deb, os.path.join(root, "tmp"))
+    output = apt(root, ["install", f"/tmp/{os.path.basename(new_deb)}"], apt_log)
+    said = [line for line in output.splitlines() if re.match(r"Unpacking auto |\d+ upgraded, ", line)]
+    print("\n".join(said), flush=True)
+    roots.check(f"Unpacking auto ({deb_version(new_deb)}) over ({result['after']['auto']}) ..." in said
+                and said[0].startswith("1 upgraded, 0 newly installed"), f"apt upgrades auto: {said}")
+    result["last"] = versions(root, "auto")
+    roots.check(result["last"].get("auto") == deb_version(new_deb), f"then: {result['last']}")
+    times["install-13"] = round(time.monotonic() - started, 1)
+
+
+def run_scenarios(args, root, tests, result):
+    """The chosen scenarios of each autopkgtest, run as autopkgtest runs them."""
+    times = result["seconds"]
     for test, scenarios in SCENARIOS.items():
         started = time.monotonic()
         artifacts = f"/tmp/artifacts/{test}"
@@ -165,21 +187,6 @@ def by_hand(args, root, result):
         times[test] = round(time.monotonic() - started, 1)
         result["tests"][test] = status
         roots.check(status == 0, f"{test} passed on the upgraded root (exit {status}; {test}.log)")
-
-    started = time.monotonic()
-    new_deb = program_deb(args.new)
-    roots.check(subprocess.run(["dpkg", "--compare-versions", deb_version(new_deb), "gt",
-                                result["after"]["auto"]]).returncode == 0,
-                f"the 13 build {deb_version(new_deb)} is newer than {result['after']['auto']}")
-    shutil.copy(new_deb, os.path.join(root, "tmp"))
-    output = apt(root, ["install", f"/tmp/{os.path.basename(new_deb)}"], apt_log)
-    said = [line for line in output.splitlines() if re.match(r"Unpacking auto |\d+ upgraded, ", line)]
-    print("\n".join(said), flush=True)
-    roots.check(f"Unpacking auto ({deb_version(new_deb)}) over ({result['after']['auto']}) ..." in said
-                and said[0].startswith("1 upgraded, 0 newly installed"), f"apt upgrades auto: {said}")
-    result["last"] = versions(root, "auto")
-    roots.check(result["last"].get("auto") == deb_version(new_deb), f"then: {result['last']}")
-    times["install-13"] = round(time.monotonic() - started, 1)
 
 
 def inside(args):
