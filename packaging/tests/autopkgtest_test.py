@@ -95,6 +95,54 @@ def log(message):
     print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
 
 
+def step(times, name, function, *args, **kwargs):
+    """function(*args, **kwargs), its seconds logged and kept as times[name]."""
+    started = time.monotonic()
+    try:
+        return function(*args, **kwargs)
+    finally:
+        times[name] = round(time.monotonic() - started, 1)
+        log(f"{name}: {times[name]} s")
+
+
+def parser_for(doc):
+    """A test script's command line: its own options, then these, which every
+    script of the roots has (--inside and the rest: the run in the root)."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--keep", action="store_true", help="keep the roots for a look after the test")
+    for hidden in ("--root", "--work"):
+        parser.add_argument(hidden, help=argparse.SUPPRESS)
+    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
+    return parser
+
+
+def not_root(script, needs="chroot, mounts"):
+    """True, having said why, where script cannot run: it needs root."""
+    if os.geteuid() == 0:
+        return False
+    print(f"{script} needs root ({needs})", file=sys.stderr)
+    return True
+
+
+def in_fresh_root(suite, argv, keep, times, arch=None, packages_of=None):
+    """argv with "--root ROOT --work WORK" added, in private namespaces, on a
+    fresh copy ROOT of suite's cached root (of arch's, if given) in a new
+    folder WORK; its exit status. Then the packages apt fetched there are
+    kept for the next run, as those of packages_of (a release, suite if not
+    given), and WORK goes unless keep. times gets the steps "root", "copy"."""
+    pristine = step(times, "root", cached_root, suite, arch)
+    work = tempfile.mkdtemp(prefix=f"auto-{suite}-{arch or 'root'}-", dir="/var/tmp")
+    try:
+        root = step(times, "copy", fresh_copy, pristine, work, "root")
+        return in_namespaces(argv + ["--root", root, "--work", work])
+    finally:
+        keep_packages(os.path.join(work, "root"), packages_of or suite, arch)
+        if keep:
+            log(f"kept {work}")
+        else:
+            subprocess.run(["rm", "-rf", "--one-file-system", work])
+
+
 def run(argv, **kwargs):
     log("$ " + " ".join(argv))
     kwargs.setdefault("stdin", subprocess.DEVNULL)
@@ -329,40 +377,26 @@ def test_packages(suite, changes, keep=False, times=None, arch=None):
     root (of arch's, if given), against the packages that changes lists; the
     exit status. times, a file, gets the seconds of each step."""
     started = time.monotonic()
-    pristine = cached_root(suite, arch)
-    work = tempfile.mkdtemp(prefix=f"auto-autopkgtest-{suite}-", dir="/var/tmp")
-    try:
-        root = fresh_copy(pristine, work, "root")
-        status = in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--suite", suite,
-                                "--changes", changes, "--root", root, "--work", work]
-                               + (["--times", times] if times else []) + (["--arch", arch] if arch else []))
-    finally:
-        keep_packages(os.path.join(work, "root"), suite, arch)
-        if keep:
-            log(f"kept {work}")
-        else:
-            subprocess.run(["rm", "-rf", "--one-file-system", work])
+    status = in_fresh_root(suite, [sys.executable, os.path.abspath(__file__), "--inside", "--suite", suite,
+                                   "--changes", changes]
+                           + (["--times", times] if times else []) + (["--arch", arch] if arch else []),
+                           keep, {}, arch)
     log(f"autopkgtest and install test on {suite} {'passed' if status == 0 else 'FAILED'} "
         f"in {time.monotonic() - started:.1f} s")
     return status
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = parser_for(__doc__)
     parser.add_argument("--changes", required=True, help="the .changes file of the built packages")
     parser.add_argument("--suite", choices=sorted(SUITES), default="bookworm", help="the Debian release of the root")
     parser.add_argument("--arch", help="the root's architecture, if not the machine's")
-    parser.add_argument("--keep", action="store_true", help="keep the root for a look after the test")
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    parser.add_argument("--root", help=argparse.SUPPRESS)
-    parser.add_argument("--work", help=argparse.SUPPRESS)
     parser.add_argument("--times", help=argparse.SUPPRESS)
     args = parser.parse_args()
     args.changes = os.path.abspath(args.changes)
     if args.inside:
         return inside(args)
-    if os.geteuid() != 0:
-        print("autopkgtest_test.py needs root (chroot, mounts)", file=sys.stderr)
+    if not_root("autopkgtest_test.py"):
         return 77
     return test_packages(args.suite, args.changes, args.keep, arch=args.arch)
 

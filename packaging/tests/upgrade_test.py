@@ -21,7 +21,6 @@ as root (chroot, mounts, in private namespaces).
   upgrade_test.py e2e --old build/package-bookworm --new build/package-trixie --output build/package-upgrade-e2e
 """
 
-import argparse
 import glob
 import json
 import os
@@ -245,41 +244,35 @@ def check_piuparts(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = roots.parser_for(__doc__)
     parser.add_argument("way", choices=["e2e", "piuparts"])
     parser.add_argument("--old", required=True, help="the packages built on Debian 12 (release_test.py's output)")
     parser.add_argument("--new", required=True, help="the packages built on Debian 13")
     parser.add_argument("--output", required=True, help="folder for the logs (emptied first)")
-    parser.add_argument("--keep", action="store_true", help="keep the root for a look after the test")
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    parser.add_argument("--root", help=argparse.SUPPRESS)
     args = parser.parse_args()
     for name in ("old", "new", "output"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     if args.inside:
         return inside(args)
-    if os.geteuid() != 0:
-        print("upgrade_test.py needs root (chroot, mounts)", file=sys.stderr)
+    if roots.not_root("upgrade_test.py"):
         return 77
     shutil.rmtree(args.output, ignore_errors=True)
     os.makedirs(args.output)
     started = time.monotonic()
-    work = tempfile.mkdtemp(prefix=f"auto-upgrade-{args.way}-", dir="/var/tmp")
-    try:
-        if args.way == "piuparts":
+    if args.way == "e2e":
+        status = roots.in_fresh_root(OLD, [sys.executable, os.path.abspath(__file__), args.way, "--inside", "--old",
+                                           args.old, "--new", args.new, "--output", args.output],
+                                     args.keep, {}, packages_of=NEW)
+    else:
+        work = tempfile.mkdtemp(prefix="auto-upgrade-piuparts-", dir="/var/tmp")
+        try:
             status = with_piuparts(args, work)
             status = check_piuparts(args) if status == 0 else status
-        else:
-            root = roots.fresh_copy(roots.cached_root(OLD), work, "root")
-            status = roots.in_namespaces([sys.executable, os.path.abspath(__file__), args.way, "--inside",
-                                          "--old", args.old, "--new", args.new, "--output", args.output,
-                                          "--root", root])
-            roots.keep_packages(root, NEW)
-    finally:
-        if args.keep:
-            roots.log(f"kept {work}")
-        else:
-            subprocess.run(["rm", "-rf", "--one-file-system", work])
+        finally:
+            if args.keep:
+                roots.log(f"kept {work}")
+            else:
+                subprocess.run(["rm", "-rf", "--one-file-system", work])
     roots.log(f"the upgrade test ({args.way}) {'passed' if status == 0 else 'FAILED'} "
               f"in {time.monotonic() - started:.1f} s")
     return status
