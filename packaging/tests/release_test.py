@@ -14,7 +14,8 @@ fresh minimal roots of that release alone:
   4. in another fresh copy, the autopkgtest and the install and purge of
      autopkgtest_test.py, against the packages built in step 2.
 
-The packages, build.log, lintian.log and times.json (each step's seconds)
+The packages, build.log, lintian.log, built.json (the release's Qt and
+os-release) and times.json (each step's seconds)
 land in OUTPUT_DIR. Run as root (chroot, mounts, in private namespaces).
 
   release_test.py --suite trixie --dsc build/package/auto_1.0~deb12u1.dsc --output build/package-trixie
@@ -98,7 +99,9 @@ def build_inside(args):
     with open(os.path.join(root, "etc", "os-release"), encoding="utf-8") as f:
         os_release = f.read()
     with open(os.path.join(args.output, "times.json"), "w") as f:
-        json.dump(dict(times, qt=qt, qt_provides=qt_provides, os_release=os_release), f)
+        json.dump(times, f)
+    with open(os.path.join(args.output, "built.json"), "w") as f:
+        json.dump({"qt": qt, "qt_provides": qt_provides, "os_release": os_release}, f)
     return 0
 
 
@@ -144,7 +147,7 @@ def check_fields(args):
     """The version is the release's (packaging/set-release.sh), and no Qt
     release is pinned: the program calls Qt's private interface only on the
     Qt it was built with."""
-    with open(os.path.join(args.output, "times.json")) as f:
+    with open(os.path.join(args.output, "built.json")) as f:
         built = json.load(f)
     deb = glob.glob(os.path.join(args.output, "auto_*.deb"))
     roots.check(len(deb) == 1, f"the build made the program's package {deb}")
