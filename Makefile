@@ -73,7 +73,7 @@ autopkgtest-control:
 # source package on Debian 12, 13 and testing, each in fresh roots of its
 # own. The tests run side by side: most of their time is spent waiting on
 # apt, dpkg and the desktops of the end-to-end scenarios.
-PACKAGE_TEST_JOBS ?= 4
+PACKAGE_TEST_JOBS ?= 6
 test-package: package deps-test
 	cmake -S packaging/tests -B build/package-tests -DAUTO_PACKAGE_DIR=$(abspath $(PACKAGE_DIR))
 	ctest --test-dir build/package-tests --output-on-failure --no-tests=error -j $(PACKAGE_TEST_JOBS)
