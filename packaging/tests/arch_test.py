@@ -104,8 +104,8 @@ def build_inside(args):
     root, times, suite = args.root, {}, ARCHES[args.arch][0]
     # The build takes what processor time the other package tests leave:
     # beside it, on two cores, the releases' Orca scenarios missed their
-    # 1.5 s bounds.
-    os.nice(19)
+    # 1.5 s bounds. One whose packages go on to a desktop comes first.
+    os.nice(10 if args.arch in NATIVE and not args.model_only else 19)
     roots.step(times, "prepare", roots.prepare, root, suite)
     roots.in_root(root, ["dpkg", "--add-architecture", args.arch])
     roots.in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)

@@ -25,6 +25,7 @@ import fcntl
 import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -290,6 +291,15 @@ def prepare(root, suite, arch=None):
     in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
 
 
+def first_test_depends(control):
+    """The packages that the first test of a debian/tests/control depends on,
+    but the one under test."""
+    with open(control, encoding="utf-8") as f:
+        text = f.read()
+    field = re.search(r"^Depends:(.*(?:\n[ \t].*)*)", text, re.MULTILINE).group(1)
+    return [d.strip() for d in field.split(",") if d.strip() and d.strip() not in ("auto", "@")]
+
+
 def run_autopkgtest(args, root):
     """autopkgtest on the source package's own tests, with the built
     binaries; returns its exit status after printing its summary."""
@@ -302,6 +312,10 @@ def run_autopkgtest(args, root):
     output = os.path.join(os.path.dirname(args.changes), "autopkgtest")
     shutil.rmtree(output, ignore_errors=True)
     summary = os.path.join(args.work, "summary")
+    # The first test's dependencies come before the seat, as autopkgtest would
+    # install them: the seat is for the desktops, not for dpkg.
+    first = first_test_depends(os.path.join(source, "debian", "tests", "control"))
+    in_root(root, ["apt-get", "install", "-y", "-q", "--no-install-recommends", *first], stdout=subprocess.DEVNULL)
     with desktop_turn(f"autopkgtest on {args.suite}"):
         started = time.monotonic()
         status = subprocess.run(["autopkgtest", "--no-built-binaries", f"--output-dir={output}",

@@ -45,8 +45,9 @@ def build_inside(args):
     """In the root at args.root (in private namespaces): build dependencies,
     build, lintian; results to args.output."""
     root, times = args.root, {}
-    # As the architectures' builds: the time the desktops' scenarios leave.
-    os.nice(19)
+    # Behind the desktops' scenarios, ahead of the builds whose packages go
+    # to no desktop (arch_test.py): the seats wait for this one.
+    os.nice(10)
     roots.step(times, "prepare", roots.prepare, root, args.suite)
     build = os.path.join(root, "build")
     # The source package given, apart from the one built here.
