@@ -81,8 +81,10 @@ test-package: package deps-test
 fuzz: deps-test
 	bash tools/run-fuzzers.sh $(FUZZ_SECONDS)
 
+# A campaign: every target at once on all cores (FUZZ_WORKERS), 30 min.
+FUZZ_WORKERS ?= all
 fuzz-long: deps-test
-	bash tools/run-fuzzers.sh $(FUZZ_LONG_SECONDS)
+	FUZZ_WORKERS=$(FUZZ_WORKERS) bash tools/run-fuzzers.sh $(FUZZ_LONG_SECONDS)
 
 bench: deps-bench
 	cmake --preset bench
