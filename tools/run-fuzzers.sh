@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets and runs each one for SECONDS seconds, starting
+# Builds the libFuzzer targets and runs each one for SECONDS seconds (as many
+# at once as there are cores, each on one), starting
 # from a scratch copy of its committed seed corpus (fuzz/corpus/<target>) and
 # the fixture files of tests/data/; the committed folders are never written to.
 # Usage: tools/run-fuzzers.sh SECONDS [TARGET ...]
@@ -81,13 +82,24 @@ for target in "${targets[@]}"; do
         pids+=($!)
         continue
     fi
+    # A target keeps one core busy: as many run at once as there are cores.
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
     echo "== $target: $seconds s"
-    if "$build/fuzz/$target" "${options[@]}" "$corpus" 2>"$scratch/$target.log"; then
+    { status=0
+      "$build/fuzz/$target" "${options[@]}" "$corpus" 2>"$scratch/$target.log" || status=$?
+      echo "$status" >"$scratch/$target.status"; } &
+done
+[ -n "${FUZZ_WORKERS:-}" ] || wait
+
+for target in "${targets[@]}"; do
+    [ -z "${FUZZ_WORKERS:-}" ] || break
+    echo "== $target"
+    if [ "$(cat "$scratch/$target.status")" = 0 ]; then
         grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' \
             "$scratch/$target.log" || true
         grep -q '^Done' "$scratch/$target.log" || tail -n 3 "$scratch/$target.log"
     else
-        echo "!! $target failed; log follows, crash input in $artifacts/"
+        echo "!! $target failed; log follows, crash input in $build/fuzz-artifacts/$target/"
         tail -n 60 "$scratch/$target.log"
         failed+=("$target")
     fi
