@@ -61,9 +61,12 @@ private:
 
 } // namespace
 
-OutcomeTeller::OutcomeTeller(QWidget* window, QListWidget* list) : window_(window), list_(list)
+OutcomeTeller::OutcomeTeller(QWidget* window, QListWidget* list)
+    : window_(window), list_(list), listLines_(list->accessibleDescription())
 {
     new FocusRetold(window, this);
+    describe(list, listOwn());
+    connect(list->model(), &QAbstractItemModel::rowsInserted, this, &OutcomeTeller::linesAdded);
     list->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &OutcomeTeller::focusChanged);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -84,6 +87,31 @@ void OutcomeTeller::tell(QWidget* opener, const QString& told)
         carried_ = told;
         toldAt_.start();
     }
+}
+
+QString OutcomeTeller::heardLine(const QString& shown, int move, bool wallStop)
+{
+    QString heard = shown + QStringLiteral(", tah %1").arg(move);
+    if (move == 1)
+        heard += QStringLiteral(", nová trať");
+    if (wallStop)
+        heard += QStringLiteral(", zastavení na zdi");
+    return heard;
+}
+
+QString OutcomeTeller::listOwn() const
+{
+    // Said first while the list has no line.
+    return list_->count() == 0 ? QStringLiteral("Zatím prázdný. ") + listLines_ : listLines_;
+}
+
+void OutcomeTeller::linesAdded()
+{
+    // The list carrying an outcome gets its own description back later.
+    if (carrier_ == list_)
+        carrierOwn_ = listOwn();
+    else
+        describe(list_, listOwn());
 }
 
 void OutcomeTeller::focusChanged(QWidget* old, QWidget* now)

@@ -41,6 +41,16 @@ QStringList listLines(const QListWidget* list)
     return lines;
 }
 
+// The list's lines as assistive technology reads them.
+QStringList heardLines(QListWidget* list)
+{
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QStringList lines;
+    for (int row = 0; row < table->rowCount(); ++row)
+        lines << table->cellAt(row, 0)->text(QAccessible::Name);
+    return lines;
+}
+
 } // namespace
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -509,6 +519,58 @@ private slots:
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
     }
 #endif
+
+    // Each line heard with its move number in its track, a new track's start
+    // and a stop on the wall at (0, 23); the list heard empty until a line
+    // comes; a replay that fails part-way tells after its box what it did.
+    void listHeard_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("tracks");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("told"); // by Načíst trať after the last track
+        QTest::newRow("two tracks")
+            << QList<QByteArray>{"3 , 2\n0 , 0\n", "3 , 2\n"} << QStringList{"5 , 21", "8 , 19", "5 , 21"}
+            << QStringList{"5 , 21, tah 1, nová trať", "8 , 19, tah 2", "5 , 21, tah 1, nová trať"}
+            << "Trať přehrána. Přidáno tahů: 1, auto skončilo na 5 , 21, zastavení na zdi: 0.";
+        // (2, 1) + (-2, 22) -> (0, 23); + (1, 0) -> (1, 23); + (1 - 2, 0) -> (0, 23).
+        QTest::newRow("wall stops")
+            << QList<QByteArray>{"-2 , 22\n1 , 0\n-2 , 0\n"} << QStringList{"0 , 1", "1 , 1", "0 , 1"}
+            << QStringList{"0 , 1, tah 1, nová trať, zastavení na zdi", "1 , 1, tah 2",
+                           "0 , 1, tah 3, zastavení na zdi"}
+            << "Trať přehrána. Přidáno tahů: 3, auto skončilo na 0 , 1, zastavení na zdi: 2.";
+        QTest::newRow("fails part-way")
+            << QList<QByteArray>{"3 , 2\n", "3 , 2\n0 , 0\n1 , x\n4 , 4\n"}
+            << QStringList{"5 , 21", "5 , 21", "8 , 19"}
+            << QStringList{"5 , 21, tah 1, nová trať", "5 , 21, tah 1, nová trať", "8 , 19, tah 2"}
+            << "Trať přehrána jen zčásti. Přidáno tahů: 2, auto skončilo na 8 , 19, zastavení na zdi: 0.";
+        QTest::newRow("fails at once") << QList<QByteArray>{"x\n"} << QStringList{} << QStringList{} << "";
+        QTest::newRow("empty track") << QList<QByteArray>{""} << QStringList{} << QStringList{}
+                                     << "Trať přehrána. Přidáno tahů: 0.";
+    }
+
+    void listHeard()
+    {
+        QFETCH(QList<QByteArray>, tracks);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, heard);
+        QFETCH(QString, told);
+        const QString lines = "Místo auta po každém tahu: sloupec , řádek na desce počítaný shora.";
+        QCOMPARE(moveList()->accessibleDescription(), "Zatím prázdný. " + lines);
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        for (const QByteArray& track : tracks) {
+            const bool fails = track.contains('x');
+            ErrorBoxSeen seen;
+            std::vector<ModalDriver::Step> answers{steps::typeFileName(writeFile("t.trk", track))};
+            if (fails)
+                answers.push_back(steps::readErrorBox(&seen));
+            QVERIFY(click(button("loadTrackButton"), answers));
+        }
+        QCOMPARE(listLines(moveList()), shown);
+        QCOMPARE(heardLines(moveList()), heard);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
+        QCOMPARE(moveList()->accessibleDescription(), shown.isEmpty() ? "Zatím prázdný. " + lines : lines);
+    }
 
     void replayTwiceAppendsSecondCopy()
     {
