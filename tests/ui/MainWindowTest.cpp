@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -268,6 +269,26 @@ private slots:
         plain.setOption(QFileDialog::DontUseNativeDialog);
         plain.setAcceptMode(QFileDialog::AcceptOpen);
         QCOMPARE(title, plain.windowTitle());
+    }
+
+    // Every label the dialog shows labels a control: a screen reader reads a
+    // label of none, of three words or more, as the dialog's own text as it
+    // opens ("Files of type:").
+    void fileDialogLabelsLabelControls()
+    {
+        QStringList alone;
+        int labels = 0;
+        QVERIFY(click(button("loadMapButton"), {steps::inspectFileDialog([&](QDialog* dialog) {
+                          for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                              if (!label->isVisible() || label->text().isEmpty())
+                                  continue;
+                              ++labels;
+                              if (QAccessible::queryAccessibleInterface(label)->relations().isEmpty())
+                                  alone << label->text();
+                          }
+                      })}));
+        QVERIFY(labels >= 3);
+        QVERIFY2(alone.isEmpty(), qPrintable(alone.join(" | ")));
     }
 
     // The dialog costs start-up nothing and leaves nothing behind (its
