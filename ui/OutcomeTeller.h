@@ -20,7 +20,7 @@ namespace ui {
 // takes the keyboard. The move list's current line carries the list's
 // description while the list has the focus, so that entering it reads that
 // line and what the lines are; while the list is empty, its description
-// says so first.
+// says so first; each line added is told as a new child of the list.
 class OutcomeTeller : public QObject {
 public:
     OutcomeTeller(QWidget* window, QListWidget* list);
@@ -43,7 +43,7 @@ private:
     void forgetDescribedLine();
     // The list's own description as it is now: empty or not.
     QString listOwn() const;
-    void linesAdded();
+    void linesAdded(int first, int last);
 
     QWidget* window_;
     QListWidget* list_;

@@ -77,9 +77,10 @@ def scenario_orca_list_follows_first_track(s):
 
 
 def scenario_orca_list_counts_every_line(s):
-    """After two tracks and one that failed part-way: the box, then what the
-    failed replay did; entering the list Orca says its size, and where-am-I
-    the newest line's place, both counting every line."""
+    """Entering the list after each of two tracks and after one that failed
+    part-way (its box first, then what it did), Orca says the list's size
+    counting every line; where-am-I places the newest line among them all,
+    where Orca gives a place (Orca 51 gives none)."""
     heard_at_start(s)
     track = s.file("first.track", FIRST_TRACK)
     broken = s.file("broken.track", BROKEN_TRACK)
@@ -88,6 +89,8 @@ def scenario_orca_list_counts_every_line(s):
     for replay in (1, 2):
         real_input.press("space")
         type_name_and_return(s, track, "Načíst trať")
+        enter_list(s, FIRST_HEARD[2], 3 * replay, f"entering the list after track {replay}")
+        heard_after(s, "shift+Tab", "Načíst trať", f"back to the track's button after track {replay}")
     real_input.press("space")
     mark = s.type_in_dialog(broken, name_before=None, before_return=lambda typed_from: caught_up(s))
     s.orca.wait_for(mark, orca_log.mentions("'x' is not a valid integer value."), "Orca to say the error box's text")
@@ -95,7 +98,7 @@ def scenario_orca_list_counts_every_line(s):
     heard_after(s, "Return", told, "closing the error box")
     s.expect_focus("Načíst trať", "after the error box")
     s.expect_lines(["3 , 10", "5 , 10", "7 , 9"] * 2 + ["3 , 10", "5 , 10"])
-    enter_list(s, "5 , 10, tah 2", 8, "entering the list")
+    enter_list(s, "5 , 10, tah 2", 8, "entering the list after the failed track")
     said = heard_all_after(s, "KP_Enter", "5 , 10, tah 2", "where am I on the newest line")
     _, places = counts_heard(said)
-    check(places[-1:] == [(8, 8)], f"where am I: Orca placed the newest line as {places}: {said}")
+    check(all(place == (8, 8) for place in places), f"where am I: Orca placed the newest line as {places}: {said}")
