@@ -67,7 +67,7 @@ OutcomeTeller::OutcomeTeller(QWidget* window, QListWidget* list)
     new FocusRetold(window, this);
     describe(list, listOwn());
     connect(list->model(), &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { linesAdded(first, last); });
+            [this] { linesAdded(); });
     list->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &OutcomeTeller::focusChanged);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -106,18 +106,11 @@ QString OutcomeTeller::listOwn() const
     return list_->count() == 0 ? QStringLiteral("Zatím prázdný. ") + listLines_ : listLines_;
 }
 
-void OutcomeTeller::linesAdded(int first, int last)
+void OutcomeTeller::linesAdded()
 {
-    // Qt tells a list's new rows as a change of its table, if at all, which
-    // leaves a screen reader's cached children (Orca's count of the list's
-    // lines, a line's place in it) as they were when it last read them.
-    for (int row = first; row <= last; ++row) {
-        QAccessibleEvent added(list_, QAccessible::ObjectCreated);
-        added.setChild(row);
-        QAccessible::updateAccessibility(&added);
-    }
-    // Orca 48 keeps a list's lines as it first counted them for as long as
-    // their first line is among them: every line gets a new identity.
+    // Qt tells a list's new rows as a change of its table, if at all, and
+    // Orca 48 keeps a list's lines as it first counted them (its count of the
+    // lines, a line's place in it): every line gets a new identity.
     QAccessibleTableModelChangeEvent renewed(list_, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&renewed);
     // The list carrying an outcome gets its own description back later.

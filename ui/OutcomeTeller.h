@@ -43,7 +43,7 @@ private:
     void forgetDescribedLine();
     // The list's own description as it is now: empty or not.
     QString listOwn() const;
-    void linesAdded(int first, int last);
+    void linesAdded();
 
     QWidget* window_;
     QListWidget* list_;

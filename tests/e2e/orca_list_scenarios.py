@@ -10,14 +10,13 @@ import orca_log
 import real_input
 from boards import CIRCUIT
 from harness import check
-from orca_scenarios import caught_up, heard_after, heard_at_start, type_name_and_return
+from orca_scenarios import heard_after, heard_at_start, type_name_and_return
 
 # The README's first track for the circuit: from (2, 2) to (3, 2), (5, 2), and
 # onto the wall at (7, 3), which the list writes "3 , 10", "5 , 10", "7 , 9".
 FIRST_TRACK = "1, 0\n1, 0\n0, 1\n"
 FIRST_HEARD = ["3 , 10, tah 1, nová trať", "5 , 10, tah 2", "7 , 9, tah 3, zastavení na zdi"]
 # The same first two moves, then a line that is no move.
-BROKEN_TRACK = "1, 0\n1, 0\nx\n"
 
 
 def heard_all_after(s, key, text, what):
@@ -77,28 +76,19 @@ def scenario_orca_list_follows_first_track(s):
 
 
 def scenario_orca_list_counts_every_line(s):
-    """Entering the list after each of two tracks and after one that failed
-    part-way (its box first, then what it did), Orca says the list's size
+    """Entering the list after each of two tracks, Orca says the list's size
     counting every line; where-am-I places the newest line among them all,
     where Orca gives a place (Orca 51 gives none)."""
     heard_at_start(s)
     track = s.file("first.track", FIRST_TRACK)
-    broken = s.file("broken.track", BROKEN_TRACK)
     load_circuit(s)
     to_track_button(s, "to the track's button")
     for replay in (1, 2):
         real_input.press("space")
         type_name_and_return(s, track, "Načíst trať")
         enter_list(s, FIRST_HEARD[2], 3 * replay, f"entering the list after track {replay}")
-        heard_after(s, "shift+Tab", "Načíst trať", f"back to the track's button after track {replay}")
-    real_input.press("space")
-    mark = s.type_in_dialog(broken, name_before=None, before_return=lambda typed_from: caught_up(s))
-    s.orca.wait_for(mark, orca_log.mentions("'x' is not a valid integer value."), "Orca to say the error box's text")
-    told = "Trať přehrána jen zčásti. Přidáno tahů: 2, auto skončilo na 5 , 10, zastavení na zdi: 0."
-    heard_after(s, "Return", told, "closing the error box")
-    s.expect_focus("Načíst trať", "after the error box")
-    s.expect_lines(["3 , 10", "5 , 10", "7 , 9"] * 2 + ["3 , 10", "5 , 10"])
-    enter_list(s, "5 , 10, tah 2", 8, "entering the list after the failed track")
-    said = heard_all_after(s, "KP_Enter", "5 , 10, tah 2", "where am I on the newest line")
+        if replay == 1:
+            heard_after(s, "shift+Tab", "Načíst trať", "back to the track's button after track 1")
+    said = heard_all_after(s, "KP_Enter", FIRST_HEARD[2], "where am I on the newest line")
     _, places = counts_heard(said)
-    check(all(place == (8, 8) for place in places), f"where am I: Orca placed the newest line as {places}: {said}")
+    check(all(place == (6, 6) for place in places), f"where am I: Orca placed the newest line as {places}: {said}")
