@@ -112,6 +112,8 @@ TABLE = [
     row("orca_list_description_heard", "orca_scenarios", X, WHY_ORCA, orca=True),
     row("orca_flat_review_reads_board", "orca_scenarios", X, WHY_ORCA, orca=True),
     row("orca_hears_focus_when_bus_found_late", "orca_scenarios", X, WHY_ORCA, orca=True, bus_late=True),
+    row("orca_flat_review_finds_start_and_walls", "orca_board_scenarios", ("openbox",),
+        WHY_ORCA + "; flat review groups the same lines with a frame or without, so openbox alone", orca=True),
 ]
 
 SCENARIOS = {entry.name: entry for entry in TABLE}
