@@ -24,9 +24,4 @@ std::string_view MapText::line(std::int32_t line) const
     return {bytes_[index].data(), lengths_[index]};
 }
 
-bool MapText::hasCell(std::int32_t column, std::int32_t line) const
-{
-    return column >= 0 && static_cast<std::size_t>(column) < this->line(line).size();
-}
-
 } // namespace race

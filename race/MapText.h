@@ -21,8 +21,6 @@ public:
     int lines() const { return lines_; }
     // Line `line`, 0 the file's first; empty outside 0 .. lines() - 1.
     std::string_view line(std::int32_t line) const;
-    // Whether the map has a cell at column `column` of file line `line`.
-    bool hasCell(std::int32_t column, std::int32_t line) const;
 
 private:
     std::array<std::array<char, MaxLength>, MaxLines> bytes_{};

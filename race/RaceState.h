@@ -28,6 +28,13 @@ struct RaceState {
     // count pass, which the board shows.
     MapText Text;
 
+    // Whether (col, row) is on the map's grid, Cols x Rows, where the car's
+    // squares are placed.
+    bool isOnMap(std::int32_t col, std::int32_t row) const
+    {
+        return col >= 0 && col < Cols && row >= 0 && row < Rows;
+    }
+
     // Map[col][row] == 1 for 0 <= col, row < 256; no wall anywhere else.
     bool isWall(std::int32_t col, std::int32_t row) const
     {

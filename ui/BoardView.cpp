@@ -62,9 +62,10 @@ public:
         return board_->offsetAt(board_->mapFromGlobal(point));
     }
 
-    // A line ends before its "\n", which stands at the line's strip: Qt's
-    // bridge measures a range with the character after it, which is then
-    // the "\n" and not the next line's first cell.
+    // A line ends before its "\n", which stands at the line's strip and
+    // starts the next line: Qt's bridge measures a range with the character
+    // after it, which is then that "\n" and not the next line's first cell,
+    // and a screen reader walks on from a line's end to the next line.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                          int* endOffset) const override
     {
@@ -78,7 +79,7 @@ public:
         if (type != QAccessible::LineBoundary)
             return QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset, endOffset);
         const auto [start, end] = board_->lineAt(offset);
-        return line(start > 0 ? board_->lineAt(start - 1) : std::pair{-1, -1}, startOffset, endOffset);
+        return line(start > 0 ? board_->lineAt(start - 2) : std::pair{-1, -1}, startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                             int* endOffset) const override
@@ -86,8 +87,8 @@ public:
         if (type != QAccessible::LineBoundary)
             return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
         const auto [start, end] = board_->lineAt(offset);
-        return line(end >= 0 && end < characterCount() ? board_->lineAt(end + 1) : std::pair{-1, -1},
-                    startOffset, endOffset);
+        return line(end >= 0 && end < characterCount() ? board_->lineAt(end) : std::pair{-1, -1}, startOffset,
+                    endOffset);
     }
 
     // One run of no attributes over the whole text.
@@ -181,7 +182,8 @@ std::pair<int, int> BoardView::lineAt(int offset) const
 {
     if (offset < 0 || offset > text_.size())
         return {-1, -1};
-    const auto k = static_cast<std::size_t>(lineOf(offset));
+    // The "\n" before a line is the first offset of it.
+    const auto k = static_cast<std::size_t>(lineOf(offset + 1));
     const int end = k + 1 < lineStarts_.size() ? lineStarts_[k + 1] - 1 : static_cast<int>(text_.size());
     return {lineStarts_[k], end};
 }

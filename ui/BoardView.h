@@ -28,8 +28,9 @@ public:
     void describe(const QString& description, bool mapShown);
 
     const QString& readText() const { return text_; }
-    // The first and one past the last offset of the text line holding offset
-    // (its "\n" left out), or -1, -1 outside 0 .. length.
+    // The first and one past the last character of the text line at offset,
+    // its "\n" left out and the "\n" before it taken in, or -1, -1 outside
+    // 0 .. length.
     std::pair<int, int> lineAt(int offset) const;
     // The board pixels of the character at offset: a cell's strip, its line's
     // strip for the "\n" after it, the whole board for the first line; empty

@@ -215,7 +215,7 @@ void MainWindow::showReplay(int moves, const QString& last)
                                         state_.Rows, state_.Cols));
     if (moves > 0) {
         carPosition_ = last;
-        carOffBoard_ = !state_.Text.hasCell(state_.PathX[moves + 1], state_.PathY[moves + 1]);
+        carOffBoard_ = !state_.isOnMap(state_.PathX[moves + 1], state_.PathY[moves + 1]);
     }
     describeBoard();
     boardView_->update();

@@ -60,7 +60,7 @@ private:
     void showError(const QString& message, QPushButton* opener);
     // The board's accessible description and text from what it shows now.
     void describeBoard();
-    // The car's place as the list writes it, saying when the map has no cell there.
+    // The car's place as the list writes it, saying when it is off the map's grid.
     QString carPlace() const;
     // Once the frame is known, the outer size is 401 x 280, never below what
     // the controls need; a compositor's frame of unknown size counts 2 x 25.
@@ -78,7 +78,7 @@ private:
     bool frameFitted_ = false;
     // Whether the board shows a map, and the car squares painted on it
     // since, the newest at the position the list wrote last (empty before
-    // the first move), which is a cell of the map or not.
+    // the first move), which is on the map's grid or not.
     bool mapShown_ = false;
     race::ShownSquares carSquares_{board_};
     QString carPosition_;

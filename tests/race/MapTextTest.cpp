@@ -1,4 +1,4 @@
-// The map's own bytes as loading keeps them, and where the map has a cell.
+// The map's own bytes as loading keeps them.
 #include "MapText.h"
 #include "Board.h"
 #include "CaseName.h"
@@ -86,31 +86,32 @@ TEST(KeptText, NextLoadReplacesRefusedKeeps)
     EXPECT_EQ(linesOf(state->Text), std::vector<std::string>{"S"});
 }
 
-struct CellCase {
+struct GridCase {
     const char* name;
     std::int32_t column;
-    std::int32_t line;
-    bool cell;
+    std::int32_t row;
+    bool onMap;
 };
 
-class MapCell : public testing::TestWithParam<CellCase> {};
+class MapGrid : public testing::TestWithParam<GridCase> {};
 
-// Lines "X.", "" and "SC:" (file line 0 first).
-TEST_P(MapCell, OnlyWhereALineHasAByte)
+// Lines "X.", "" and "SC:" (file line 0 first): Cols = 3 (the last line's
+// length), Rows = 3, whatever the other lines hold.
+TEST_P(MapGrid, IsColsByRows)
 {
     auto state = std::make_unique<RaceState>();
     ASSERT_EQ(load(*state, "X.\n\nSC:\n"), NoError);
-    EXPECT_EQ(state->Text.hasCell(GetParam().column, GetParam().line), GetParam().cell);
+    EXPECT_EQ(state->isOnMap(GetParam().column, GetParam().row), GetParam().onMap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MapCell,
-                         testing::Values(CellCase{"first", 0, 0, true}, CellCase{"end_of_line_0", 1, 0, true},
-                                         CellCase{"past_line_0", 2, 0, false},
-                                         CellCase{"empty_line", 0, 1, false}, CellCase{"last", 2, 2, true},
-                                         CellCase{"past_last_line", 0, 3, false},
-                                         CellCase{"line_minus_1", 0, -1, false},
-                                         CellCase{"column_minus_1", -1, 2, false},
-                                         CellCase{"far_off", 2147483647, -2147483647 - 1, false}),
+INSTANTIATE_TEST_SUITE_P(Table, MapGrid,
+                         testing::Values(GridCase{"first", 0, 0, true}, GridCase{"past_line_0", 2, 0, true},
+                                         GridCase{"empty_line", 1, 1, true}, GridCase{"last", 2, 2, true},
+                                         GridCase{"past_cols", 3, 2, false},
+                                         GridCase{"past_rows", 0, 3, false},
+                                         GridCase{"row_minus_1", 0, -1, false},
+                                         GridCase{"column_minus_1", -1, 2, false},
+                                         GridCase{"far_off", 2147483647, -2147483647 - 1, false}),
                          CaseName());
 
 TEST(MapText, CutsLinesAndCountToTheTable)

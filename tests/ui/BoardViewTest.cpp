@@ -128,12 +128,15 @@ private slots:
         QVERIFY(QAccessible::queryAccessibleInterface(view)->state().readOnly);
         QCOMPARE(QAccessible::queryAccessibleInterface(view)->state().multiLine, lines.size() > 1);
 
-        // Every offset, the end too, is in its line, which ends before its "\n".
+        // A line ends before its "\n", and the "\n" before it is in it, so
+        // that a screen reader walks on from a line's end to the next line;
+        // the end of the text is in the last line.
         const QStringList wholeLines = whole.split(u'\n');
         QCOMPARE(wholeLines.size(), lines.size());
         for (int k = 0, start = 0; k < wholeLines.size(); start += wholeLines[k].size() + 1, ++k) {
             const int end = start + static_cast<int>(wholeLines[k].size());
-            for (int offset = start; offset <= end && offset <= whole.size(); ++offset) {
+            const int last = k + 1 < wholeLines.size() ? end - 1 : end;
+            for (int offset = k > 0 ? start - 1 : start; offset <= last; ++offset) {
                 int from = -2;
                 int to = -2;
                 QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &from, &to), wholeLines[k]);

@@ -457,7 +457,7 @@ private slots:
 
     // After a track, the board's description counts the squares it shows:
     // one for each place on it, none off it; and it says when the car's place
-    // is no cell of the map, as the replay's outcome does. The start is
+    // is off the map's grid, Cols x Rows, as the replay's outcome does. The start is
     // (2, 1) of 24 lines of 30 cells; squares are 9 wide and 11 tall from
     // (8 x, 10 (y - 1)), so file line 0 and column -1 show a sliver.
     void boardCountsShownSquares_data()
