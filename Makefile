@@ -73,7 +73,7 @@ autopkgtest-control:
 # source package on Debian 12, 13 and testing, each in fresh roots of its
 # own. The tests run side by side: most of their time is spent waiting on
 # apt, dpkg and the desktops of the end-to-end scenarios.
-PACKAGE_TEST_JOBS ?= 4
+PACKAGE_TEST_JOBS ?= 6
 test-package: package deps-test
 	cmake -S packaging/tests -B build/package-tests -DAUTO_PACKAGE_DIR=$(abspath $(PACKAGE_DIR))
 	ctest --test-dir build/package-tests --output-on-failure --no-tests=error -j $(PACKAGE_TEST_JOBS)
@@ -81,8 +81,10 @@ test-package: package deps-test
 fuzz: deps-test
 	bash tools/run-fuzzers.sh $(FUZZ_SECONDS)
 
+# A campaign: every target at once on all cores (FUZZ_WORKERS), 30 min.
+FUZZ_WORKERS ?= all
 fuzz-long: deps-test
-	bash tools/run-fuzzers.sh $(FUZZ_LONG_SECONDS)
+	FUZZ_WORKERS=$(FUZZ_WORKERS) bash tools/run-fuzzers.sh $(FUZZ_LONG_SECONDS)
 
 bench: deps-bench
 	cmake --preset bench

@@ -24,7 +24,7 @@ namespace {
 
 class CountedMoves : public race::MoveList {
 public:
-    void append(const std::string& line) override
+    void append(const std::string& line, int, bool) override
     {
         ++count;
         benchmark::DoNotOptimize(line.data());

@@ -25,4 +25,15 @@ bool wallsMatch(const race::RaceState& state, const std::vector<std::string>& li
 // written to stderr (pictureDifference()).
 bool samePicture(const race::Board& board, const reference::Picture& picture);
 
+// onlyColors(board, colors) and samePicture(board, picture), for a picture
+// of reference::mapPicture() and, if cars, addCarSquare(). The pictures are
+// compared in one memcmp; while they agree, the board's colours are the
+// picture's, which are all in colors if the colours those two paint are.
+struct BoardCheck {
+    bool onlyColors;
+    bool samePicture;
+};
+BoardCheck checkBoard(const race::Board& board, const reference::Picture& picture,
+                      std::initializer_list<race::Color> colors, bool cars);
+
 } // namespace fuzzref

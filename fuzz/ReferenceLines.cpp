@@ -1,5 +1,7 @@
 #include "ReferenceLines.h"
 
+#include <algorithm>
+
 namespace fuzzref {
 
 std::string_view textPart(std::string_view bytes)
@@ -10,23 +12,21 @@ std::string_view textPart(std::string_view bytes)
 
 std::vector<std::string> referenceLines(std::string_view bytes)
 {
-    const std::string_view text = textPart(bytes);
+    std::string_view text = textPart(bytes);
     std::vector<std::string> lines;
-    std::string current;
-    bool open = false; // bytes read since the last line end
-    for (const char c : text) {
-        if (c == '\n') {
-            lines.push_back(current);
-            current.clear();
-            open = false;
-        } else {
-            open = true;
-            if (c != '\r')
-                current += c;
+    // Up to each LF, or to the end if bytes are left after the last one; the
+    // line's bytes taken in runs between its CRs.
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string& line = lines.emplace_back();
+        std::string_view rest = text.substr(0, end);
+        for (std::size_t cr = rest.find('\r'); cr != std::string_view::npos; cr = rest.find('\r')) {
+            line.append(rest.substr(0, cr));
+            rest.remove_prefix(cr + 1);
         }
+        line.append(rest);
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
-    if (open)
-        lines.push_back(current);
     return lines;
 }
 

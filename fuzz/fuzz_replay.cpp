@@ -18,6 +18,7 @@
 #include "ReferenceFieldText.h"
 #include "ReferenceInteger.h"
 #include "ReferenceLines.h"
+#include "ReferencePicture.h"
 #include "TextFile.h"
 #include "TrackReplay.h"
 #include "VectorMoveList.h"
@@ -27,7 +28,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -137,70 +137,74 @@ ExpectedReplay expectReplay(const race::RaceState& s, std::string_view track)
     return out;
 }
 
+// What the runs keep from one to the next: the states and boards are
+// assigned afresh each run (a copy into kept storage is the same copy), so
+// that no run maps and faults in their 256 KiB and 225 KiB again.
 struct Loaded {
-    std::unique_ptr<race::RaceState> state = std::make_unique<race::RaceState>();
+    race::RaceState state;
     race::Board board;
     bool mapLoaded = true; // false when the map was refused
 };
 
-// The map loaded as the program would load it; its outcome is fuzz_map_load's
-// to check.
-Loaded loadMap(const std::string& map)
+// The map loaded as the program would load it, into a reset state and on the
+// board the last run left (the load whitens it first); its outcome is
+// fuzz_map_load's to check.
+void loadMap(Loaded& loaded, const std::string& map)
 {
-    Loaded loaded;
+    loaded.state = race::RaceState{};
+    loaded.mapLoaded = true;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "map.txt");
         return race::TextFile::fromBytes(map);
     };
     try {
-        race::loadMap(*loaded.state, loaded.board, "map.txt", openFile);
+        race::loadMap(loaded.state, loaded.board, "map.txt", openFile);
     } catch (const race::CommandError& e) {
         FUZZ_CHECK(e.message() == race::MapTooLargeMessage);
         loaded.mapLoaded = false;
     }
-    return loaded;
 }
 
-// Replays track over a copy of what loaded holds, its bytes handed over
-// readSize at a time, and checks the outcome; returns the board painted.
-race::Board checkReplay(const Loaded& loaded, const std::string& track, std::size_t readSize)
+// Replays track on state and board, which hold what loaded holds, its bytes
+// handed over readSize at a time, and checks the outcome against expected,
+// the replay worked out from loaded's state.
+void checkReplay(const Loaded& loaded, const ExpectedReplay& expected, const std::string& track,
+                 std::size_t readSize, race::RaceState& state, race::Board& board)
 {
-    auto state = std::make_unique<race::RaceState>(*loaded.state);
-    race::Board board = loaded.board;
     VectorMoveList moves;
     const race::FileOpener openFile = [&](const std::string& path) {
         FUZZ_CHECK(path == "track.txt");
         return race::TextFile::fromBytes(track, readSize);
     };
 
-    // Entry 0 and the fields around the tables must survive the replay.
-    state->PathX[0] = Untouched;
-    state->PathY[0] = Untouched;
-    auto before = std::make_unique<race::RaceState>(*state);
+    // Entry 0 and the fields around the tables must survive the replay; the
+    // rest of the state starts as loaded's.
+    state.PathX[0] = Untouched;
+    state.PathY[0] = Untouched;
+    const race::RaceState& before = loaded.state;
 
     std::optional<std::string> error;
     try {
-        race::replayTrack(*state, board, moves, "track.txt", openFile);
+        race::replayTrack(state, board, moves, "track.txt", openFile);
     } catch (const race::CommandError& e) {
         error = e.message();
     }
 
-    FUZZ_CHECK(state->PathX[0] == Untouched && state->PathY[0] == Untouched);
-    FUZZ_CHECK(state->StartX == before->StartX && state->StartY == before->StartY);
-    FUZZ_CHECK(state->Rows == before->Rows && state->Cols == before->Cols);
-    FUZZ_CHECK(std::memcmp(state->Map, before->Map, sizeof state->Map) == 0);
+    FUZZ_CHECK(state.PathX[0] == Untouched && state.PathY[0] == Untouched);
+    FUZZ_CHECK(state.StartX == before.StartX && state.StartY == before.StartY);
+    FUZZ_CHECK(state.Rows == before.Rows && state.Cols == before.Cols);
+    FUZZ_CHECK(std::memcmp(state.Map, before.Map, sizeof state.Map) == 0);
 
     for (const std::string& line : moves.lines)
         FUZZ_CHECK(isListLine(line));
 
-    const ExpectedReplay expected = expectReplay(*before, track);
     FUZZ_CHECK(moves.lines == expected.lines);
     for (std::size_t k = 0; k < expected.pathX.size(); ++k) {
-        FUZZ_CHECK(state->PathX[k + 1] == expected.pathX[k]);
-        FUZZ_CHECK(state->PathY[k + 1] == expected.pathY[k]);
+        FUZZ_CHECK(state.PathX[k + 1] == expected.pathX[k]);
+        FUZZ_CHECK(state.PathY[k + 1] == expected.pathY[k]);
     }
     for (std::size_t k = expected.pathX.size() + 1; k < race::RaceState::PathSize; ++k)
-        FUZZ_CHECK(state->PathX[k] == before->PathX[k] && state->PathY[k] == before->PathY[k]);
+        FUZZ_CHECK(state.PathX[k] == before.PathX[k] && state.PathY[k] == before.PathY[k]);
 
     switch (expected.failure) {
     case ExpectedReplay::Failure::None: FUZZ_CHECK(!error); break;
@@ -211,8 +215,6 @@ race::Board checkReplay(const Loaded& loaded, const std::string& track, std::siz
                                           std::string(InvalidSuffix));
         break;
     }
-
-    return board;
 }
 
 } // namespace
@@ -223,23 +225,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t nul = input.find('\0');
     const std::string map(nul == std::string_view::npos ? input : input.substr(0, nul));
     const std::string track(nul == std::string_view::npos ? input : input.substr(nul + 1));
-    const Loaded loaded = loadMap(map);
-    const race::Board whole = checkReplay(loaded, track, std::numeric_limits<std::size_t>::max());
-    FUZZ_CHECK(
-        fuzzref::onlyColors(whole, {reference::White, reference::Black, reference::Aqua, reference::Red,
-                                    reference::Green, reference::Lime, reference::Yellow}));
+    static Loaded loaded;
+    loadMap(loaded, map);
+    const ExpectedReplay expected = expectReplay(loaded.state, track);
+    static race::RaceState state;
+    state = loaded.state;
+    static race::Board whole;
+    whole = loaded.board;
+    checkReplay(loaded, expected, track, std::numeric_limits<std::size_t>::max(), state, whole);
 
     // Pixel for pixel: the map worked out from the painting rules (a refused
-    // map leaves the board white), then a square for every listed move.
-    const race::RaceState& start = *loaded.state;
-    const ExpectedReplay expected = expectReplay(start, track);
-    reference::Picture picture =
-        reference::mapPicture(loaded.mapLoaded ? fuzzref::referenceLines(map) : std::vector<std::string>{});
+    // map leaves the board white), then a square for every listed move; the
+    // colours looked at in the same pass.
+    const race::RaceState& start = loaded.state;
+    static reference::Picture picture;
+    reference::paintMapPicture(picture,
+                               loaded.mapLoaded ? fuzzref::referenceLines(map) : std::vector<std::string>{});
     for (std::size_t k = 1; k <= expected.lines.size(); ++k)
         reference::addCarSquare(picture, expected.pathX[k], expected.pathY[k], start.Rows, start.Cols);
-    FUZZ_CHECK(fuzzref::samePicture(whole, picture));
+    const fuzzref::BoardCheck check =
+        fuzzref::checkBoard(whole, picture,
+                            {reference::White, reference::Black, reference::Aqua, reference::Red,
+                             reference::Green, reference::Lime, reference::Yellow},
+                            true);
+    FUZZ_CHECK(check.onlyColors);
+    FUZZ_CHECK(check.samePicture);
 
-    const race::Board inPieces = checkReplay(loaded, track, 1 + size % 7);
+    // Again on the loaded board itself, which no later check needs. The
+    // checks above found state as loaded but for its path tables.
+    std::memcpy(state.PathX, start.PathX, sizeof state.PathX);
+    std::memcpy(state.PathY, start.PathY, sizeof state.PathY);
+    race::Board& inPieces = loaded.board;
+    checkReplay(loaded, expected, track, 1 + size % 7, state, inPieces);
     FUZZ_CHECK(inPieces.hasBitmap() == whole.hasBitmap());
     FUZZ_CHECK(!whole.hasBitmap() || inPieces.pixels() == whole.pixels());
     return 0;

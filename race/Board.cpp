@@ -1,6 +1,7 @@
 #include "Board.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace race {
 
@@ -19,12 +20,15 @@ void Board::fill(const Rect& rect, Color colour)
     const std::int64_t right = std::min<std::int64_t>(rect.right, width_);
     const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
     const std::int64_t bottom = std::min<std::int64_t>(rect.bottom, height_);
-    if (left >= right)
+    if (left >= right || top >= bottom)
         return;
-    for (std::int64_t y = top; y < bottom; ++y) {
-        Color* const line = pixels_.data() + static_cast<std::size_t>(y) * width_;
-        std::fill(line + left, line + right, colour);
-    }
+    // The first row is painted, the others copied from it: a copy is one
+    // block move, where a sanitized build checks a loop at every pixel.
+    Color* const first = pixels_.data() + static_cast<std::size_t>(top) * width_ + left;
+    const auto width = static_cast<std::size_t>(right - left);
+    std::fill_n(first, width, colour);
+    for (std::int64_t y = top + 1; y < bottom; ++y)
+        std::memcpy(first + static_cast<std::size_t>(y - top) * width_, first, width * sizeof(Color));
 }
 
 } // namespace race

@@ -3,6 +3,7 @@
 #include "BoardGeometry.h"
 #include "CommandError.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -42,7 +43,11 @@ struct RowWalls {
 
 void writeWalls(RaceState& state, const std::vector<RowWalls>& rows)
 {
-    for (std::int32_t c = 0; c < MaxMapColumns; ++c)
+    // Columns beyond the longest row are written by none.
+    std::int32_t longest = 0;
+    for (const RowWalls& row : rows)
+        longest = std::max(longest, row.length);
+    for (std::int32_t c = 0; c < longest; ++c)
         for (std::size_t r = 0; r < rows.size(); ++r)
             if (c < rows[r].length)
                 state.Map[c][r] = rows[r].flags[static_cast<std::size_t>(c)];

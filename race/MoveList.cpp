@@ -11,7 +11,7 @@ std::string listLine(std::int32_t x, std::int32_t y, std::int32_t rows)
 
 void MoveList::add(const std::string& line, bool wallStop)
 {
-    append(line);
+    append(line, moves_ + 1, wallStop);
     ++moves_;
     wallStops_ += wallStop ? 1 : 0;
     last_ = line;

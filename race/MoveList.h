@@ -31,7 +31,9 @@ public:
     const std::string& last() const { return last_; }
 
 protected:
-    virtual void append(const std::string& line) = 0;
+    // Lists line for move number move of this replay (the first is 1), which
+    // ended on a wall or not.
+    virtual void append(const std::string& line, int move, bool wallStop) = 0;
 
 private:
     int moves_ = 0;

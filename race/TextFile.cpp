@@ -59,7 +59,9 @@ TextFile TextFile::fromBytes(std::string_view bytes, std::size_t readSize)
     const int fd = ::memfd_create("text", MFD_CLOEXEC);
     if (fd < 0)
         throw InOutError::fromErrno(errno);
-    TextFile file(fd, std::clamp<std::size_t>(readSize, 1, BufferSize));
+    // A read never hands over more than the bytes: no larger buffer is needed.
+    TextFile file(fd,
+                  std::clamp<std::size_t>(readSize, 1, std::clamp<std::size_t>(bytes.size(), 1, BufferSize)));
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {

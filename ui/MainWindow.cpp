@@ -42,9 +42,12 @@ public:
     explicit ListWidgetMoveList(QListWidget* list) : list_(list) {}
 
 private:
-    void append(const std::string& line) override
+    void append(const std::string& line, int move, bool wallStop) override
     {
-        list_->addItem(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+        const QString shown = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+        auto* item = new QListWidgetItem(shown);
+        item->setData(Qt::AccessibleTextRole, OutcomeTeller::heardLine(shown, move, wallStop));
+        list_->addItem(item);
     }
 
     QListWidget* list_;
@@ -196,16 +199,19 @@ void MainWindow::loadTrack()
         failureOf([&] { race::replayTrack(state_, board_, moves, pathBytes(fileDialog_.fileName())); });
     const QString last = QString::fromStdString(moves.last());
     showReplay(moves.moves(), last);
-    if (failure) {
-        showError(*failure, loadTrackButton_);
-        return;
-    }
-    QString told = QStringLiteral("Trať přehrána. Přidáno tahů: %1").arg(moves.moves());
+    QString told = QStringLiteral("Přidáno tahů: %1").arg(moves.moves());
     if (moves.moves() > 0)
         told += QStringLiteral(", auto skončilo na %1, zastavení na zdi: %2")
                     .arg(carPlace())
                     .arg(moves.wallStops());
-    comeBack(loadTrackButton_, told + u'.');
+    told += u'.';
+    if (failure) {
+        // After the box, what the replay did before it failed.
+        showError(*failure, loadTrackButton_,
+                  moves.moves() > 0 ? QStringLiteral("Trať přehrána jen zčásti. ") + told : QString());
+        return;
+    }
+    comeBack(loadTrackButton_, QStringLiteral("Trať přehrána. ") + told);
 }
 
 void MainWindow::showReplay(int moves, const QString& last)
@@ -262,11 +268,11 @@ std::optional<QString> MainWindow::failureOf(const std::function<void()>& comman
     return std::nullopt;
 }
 
-void MainWindow::showError(const QString& message, QPushButton* opener)
+void MainWindow::showError(const QString& message, QPushButton* opener, const QString& told)
 {
     ErrorBox box(this, message);
     box.exec();
-    comeBack(opener);
+    comeBack(opener, told);
 }
 
 bool MainWindow::event(QEvent* event)

@@ -56,8 +56,8 @@ private:
     // Runs command; returns the message of the failure it threw, if any.
     static std::optional<QString> failureOf(const std::function<void()>& command);
     // Shows message in the error box; afterwards the window is active again
-    // with the focus on opener.
-    void showError(const QString& message, QPushButton* opener);
+    // with the focus on opener, which tells told (if not empty).
+    void showError(const QString& message, QPushButton* opener, const QString& told = {});
     // The board's accessible description and text from what it shows now.
     void describeBoard();
     // The car's place as the list writes it, saying when it is off the map's grid.

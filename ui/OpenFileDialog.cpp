@@ -4,11 +4,14 @@
 #include "compat/ClosedDialog.h"
 #include "compat/Wayland.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QScreen>
 
 #include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -47,6 +50,22 @@ private:
     const QWidget* parent_;
 };
 
+// Qt's own dialog leaves its "Look in:" and "Files of type:" labels without
+// the combo box each names as buddy: a screen reader then reads the one of
+// three words as what the dialog says as it opens. A label of no mnemonic
+// draws the same with a buddy.
+void labelComboBoxes(const QFileDialog& dialog)
+{
+    for (const auto& [labelName, comboName] :
+         {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}}) {
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(labelName));
+        auto* combo = dialog.findChild<QComboBox*>(QLatin1String(comboName));
+        if (label != nullptr && combo != nullptr && label->buddy() == nullptr &&
+            !label->text().contains(u'&'))
+            label->setBuddy(combo);
+    }
+}
+
 } // namespace
 
 bool OpenFileDialog::execute(const QString& asking)
@@ -61,6 +80,7 @@ bool OpenFileDialog::execute(const QString& asking)
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    labelComboBoxes(*dialog);
     if (!state_.isEmpty())
         dialog->restoreState(state_);
     if (size_.isValid())

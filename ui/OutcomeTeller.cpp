@@ -61,9 +61,13 @@ private:
 
 } // namespace
 
-OutcomeTeller::OutcomeTeller(QWidget* window, QListWidget* list) : window_(window), list_(list)
+OutcomeTeller::OutcomeTeller(QWidget* window, QListWidget* list)
+    : window_(window), list_(list), listLines_(list->accessibleDescription())
 {
     new FocusRetold(window, this);
+    describe(list, listOwn());
+    connect(list->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { linesAdded(first, last); });
     list->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &OutcomeTeller::focusChanged);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -84,6 +88,43 @@ void OutcomeTeller::tell(QWidget* opener, const QString& told)
         carried_ = told;
         toldAt_.start();
     }
+}
+
+QString OutcomeTeller::heardLine(const QString& shown, int move, bool wallStop)
+{
+    QString heard = shown + QStringLiteral(", tah %1").arg(move);
+    if (move == 1)
+        heard += QStringLiteral(", nová trať");
+    if (wallStop)
+        heard += QStringLiteral(", zastavení na zdi");
+    return heard;
+}
+
+QString OutcomeTeller::listOwn() const
+{
+    // Said first while the list has no line.
+    return list_->count() == 0 ? QStringLiteral("Zatím prázdný. ") + listLines_ : listLines_;
+}
+
+void OutcomeTeller::linesAdded(int first, int last)
+{
+    // Qt tells a list's new rows as a change of its table, if at all, which
+    // leaves a screen reader's cached children (Orca's count of the list's
+    // lines, a line's place in it) as they were when it last read them.
+    for (int row = first; row <= last; ++row) {
+        QAccessibleEvent added(list_, QAccessible::ObjectCreated);
+        added.setChild(row);
+        QAccessible::updateAccessibility(&added);
+    }
+    // Orca 48 keeps a list's lines as it first counted them for as long as
+    // their first line is among them: every line gets a new identity.
+    QAccessibleTableModelChangeEvent renewed(list_, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&renewed);
+    // The list carrying an outcome gets its own description back later.
+    if (carrier_ == list_)
+        carrierOwn_ = listOwn();
+    else
+        describe(list_, listOwn());
 }
 
 void OutcomeTeller::focusChanged(QWidget* old, QWidget* now)

@@ -32,7 +32,6 @@ OUTPUT_DIR. Run as root (chroot, mounts, binfmt_misc).
   arch_test.py --arch arm64 --dsc build/package/auto_1.0.dsc --output build/package-arm64
 """
 
-import argparse
 import glob
 import json
 import os
@@ -105,9 +104,9 @@ def build_inside(args):
     root, times, suite = args.root, {}, ARCHES[args.arch][0]
     # The build takes what processor time the other package tests leave:
     # beside it, on two cores, the releases' Orca scenarios missed their
-    # 1.5 s bounds.
-    os.nice(19)
-    release_test.step(times, "prepare", roots.prepare, root, suite)
+    # 1.5 s bounds. One whose packages go on to a desktop comes first.
+    os.nice(10 if args.arch in NATIVE and not args.model_only else 19)
+    roots.step(times, "prepare", roots.prepare, root, suite)
     roots.in_root(root, ["dpkg", "--add-architecture", args.arch])
     roots.in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
     build = os.path.join(root, "build")
@@ -120,7 +119,7 @@ def build_inside(args):
         deps = f"{tools} cmake libstdc++6:{args.arch} libgtest-dev:{args.arch} libgmock-dev:{args.arch}"
     else:
         deps = f"{tools} && apt-get build-dep -y -q --no-install-recommends -a {args.arch} ./{dsc}"
-    release_test.step(times, "build-deps", roots.in_root, root, ["sh", "-c", deps], stdout=subprocess.DEVNULL)
+    roots.step(times, "build-deps", roots.in_root, root, ["sh", "-c", deps], stdout=subprocess.DEVNULL)
     jobs = os.environ.get("JOBS") or str(len(os.sched_getaffinity(0)))
     if args.model_only:
         # As debian/rules builds, with dpkg-buildflags' flags for the target
@@ -142,7 +141,7 @@ def build_inside(args):
     used = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu_before = used.ru_utime + used.ru_stime
     with open(os.path.join(args.output, "build.log"), "w") as log_file:
-        status = release_test.step(times, "build", lambda: subprocess.run(
+        status = roots.step(times, "build", lambda: subprocess.run(
             ["chroot", root, "sh", "-c",
              f"cd /build && dpkg-source --extract {dsc} source && cd source && sh packaging/set-release.sh . && "
              f"{build_command} 2>&1"],
@@ -207,22 +206,18 @@ def check_machine(args, program):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = roots.parser_for(__doc__)
     parser.add_argument("--arch", required=True, choices=sorted(ARCHES))
     parser.add_argument("--dsc", required=True, help="the source package to build")
     parser.add_argument("--output", required=True, help="folder for the packages and logs (emptied first)")
     parser.add_argument("--model-only", action="store_true",
                         help="build the race model and its tests alone with CMake, not the package")
-    parser.add_argument("--keep", action="store_true", help="keep the roots for a look after the test")
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    parser.add_argument("--root", help=argparse.SUPPRESS)
     args = parser.parse_args()
     args.dsc = os.path.abspath(args.dsc)
     args.output = os.path.abspath(args.output)
     if args.inside:
         return build_inside(args)
-    if os.geteuid() != 0:
-        print("arch_test.py needs root (chroot, mounts, binfmt_misc)", file=sys.stderr)
+    if roots.not_root("arch_test.py", "chroot, mounts, binfmt_misc"):
         return 77
 
     suite = ARCHES[args.arch][0]
@@ -233,19 +228,9 @@ def main():
     status = 1
     try:
         binfmt_ready(args.arch)
-        pristine = release_test.step(times, "root", roots.cached_root, suite)
-        work = tempfile.mkdtemp(prefix=f"auto-build-{args.arch}-", dir="/var/tmp")
-        try:
-            root = release_test.step(times, "copy", roots.fresh_copy, pristine, work, "root")
-            status = roots.in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--arch", args.arch,
-                                          "--dsc", args.dsc, "--output", args.output, "--root", root]
-                                         + (["--model-only"] if args.model_only else []))
-        finally:
-            roots.keep_packages(os.path.join(work, "root"), suite)
-            if args.keep:
-                roots.log(f"kept {work}")
-            else:
-                subprocess.run(["rm", "-rf", "--one-file-system", work])
+        status = roots.in_fresh_root(suite, [sys.executable, os.path.abspath(__file__), "--inside", "--arch",
+                                             args.arch, "--dsc", args.dsc, "--output", args.output]
+                                     + (["--model-only"] if args.model_only else []), args.keep, times)
         times_path = os.path.join(args.output, "times.json")
         if os.path.exists(times_path):
             with open(times_path) as f:
@@ -255,8 +240,8 @@ def main():
         if args.arch in NATIVE and not args.model_only:
             changes = glob.glob(os.path.join(args.output, "*.changes"))
             test_times = os.path.join(args.output, "autopkgtest-times.json")
-            status = release_test.step(times, "autopkgtest-all", roots.test_packages, suite, changes[0], args.keep,
-                                       test_times, args.arch)
+            status = roots.step(times, "autopkgtest-all", roots.test_packages, suite, changes[0], args.keep,
+                                test_times, args.arch)
             if os.path.exists(test_times):
                 with open(test_times) as f:
                     times.update(json.load(f))

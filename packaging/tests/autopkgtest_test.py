@@ -20,10 +20,12 @@ namespaces that end with the test). Needs no terminal.
 """
 
 import argparse
+import contextlib
 import fcntl
 import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -59,8 +61,87 @@ def release_version(base, os_release):
     return f"{base}~deb{release}u1" if release.isdigit() else base
 
 
+@contextlib.contextmanager
+def desktop_turn(what):
+    """Waits for a free one of the desktop seats that AUTO_DESKTOP_SEATS
+    names (a folder and a number, "DIR:N"), and holds it while what runs:
+    the package tests' desktops and Orca, each timed against a person's
+    patience, take turns instead of sharing two cores four ways. Without
+    it, what runs at once."""
+    seats = os.environ.get("AUTO_DESKTOP_SEATS")
+    if not seats:
+        yield
+        return
+    folder, count = seats.rsplit(":", 1)
+    os.makedirs(folder, exist_ok=True)
+    started = time.monotonic()
+    while True:
+        for seat in range(int(count)):
+            lock = open(os.path.join(folder, f"seat-{seat}.lock"), "w")
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                lock.close()
+                continue
+            log(f"{what}: desktop seat {seat} after {time.monotonic() - started:.1f} s")
+            try:
+                yield
+            finally:
+                lock.close()
+            return
+        time.sleep(1)
+
+
 def log(message):
     print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def step(times, name, function, *args, **kwargs):
+    """function(*args, **kwargs), its seconds logged and kept as times[name]."""
+    started = time.monotonic()
+    try:
+        return function(*args, **kwargs)
+    finally:
+        times[name] = round(time.monotonic() - started, 1)
+        log(f"{name}: {times[name]} s")
+
+
+def parser_for(doc):
+    """A test script's command line: its own options, then these, which every
+    script of the roots has (--inside and the rest: the run in the root)."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--keep", action="store_true", help="keep the roots for a look after the test")
+    for hidden in ("--root", "--work"):
+        parser.add_argument(hidden, help=argparse.SUPPRESS)
+    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
+    return parser
+
+
+def not_root(script, needs="chroot, mounts"):
+    """True, having said why, where script cannot run: it needs root."""
+    if os.geteuid() == 0:
+        return False
+    print(f"{script} needs root ({needs})", file=sys.stderr)
+    return True
+
+
+def in_fresh_root(suite, argv, keep, times, arch=None, packages_of=None):
+    """argv with "--root ROOT --work WORK" added, in private namespaces, on a
+    fresh copy ROOT of suite's cached root (of arch's, if given) in a new
+    folder WORK; its exit status. Then the packages apt fetched there are
+    kept for the next run, as those of packages_of (a release, suite if not
+    given), and WORK goes unless keep. times gets the steps "root", "copy"."""
+    pristine = step(times, "root", cached_root, suite, arch)
+    work = tempfile.mkdtemp(prefix=f"auto-{suite}-{arch or 'root'}-", dir="/var/tmp")
+    try:
+        root = step(times, "copy", fresh_copy, pristine, work, "root")
+        return in_namespaces(argv + ["--root", root, "--work", work])
+    finally:
+        keep_packages(os.path.join(work, "root"), packages_of or suite, arch)
+        if keep:
+            log(f"kept {work}")
+        else:
+            subprocess.run(["rm", "-rf", "--one-file-system", work])
 
 
 def run(argv, **kwargs):
@@ -202,8 +283,21 @@ def prepare(root, suite, arch=None):
     with open(policy, "w") as f:
         f.write("#!/bin/sh\nexit 101\n")
     os.chmod(policy, 0o755)
+    # A root lives for one test: dpkg need not sync each file it unpacks (as
+    # sbuild's and mmdebstrap's roots do).
+    with open(os.path.join(root, "etc", "dpkg", "dpkg.cfg.d", "auto-unsafe-io"), "w") as f:
+        f.write("force-unsafe-io\n")
     configure_apt(root, suite)
     in_root(root, ["apt-get", "update", "-q"], stdout=subprocess.DEVNULL)
+
+
+def first_test_depends(control):
+    """The packages that the first test of a debian/tests/control depends on,
+    but the one under test."""
+    with open(control, encoding="utf-8") as f:
+        text = f.read()
+    field = re.search(r"^Depends:(.*(?:\n[ \t].*)*)", text, re.MULTILINE).group(1)
+    return [d.strip() for d in field.split(",") if d.strip() and d.strip() not in ("auto", "@")]
 
 
 def run_autopkgtest(args, root):
@@ -218,10 +312,15 @@ def run_autopkgtest(args, root):
     output = os.path.join(os.path.dirname(args.changes), "autopkgtest")
     shutil.rmtree(output, ignore_errors=True)
     summary = os.path.join(args.work, "summary")
-    started = time.monotonic()
-    status = subprocess.run(["autopkgtest", "--no-built-binaries", f"--output-dir={output}",
-                             f"--summary={summary}", *debs, source + "/", "--", "chroot", root],
-                            stdin=subprocess.DEVNULL).returncode
+    # The first test's dependencies come before the seat, as autopkgtest would
+    # install them: the seat is for the desktops, not for dpkg.
+    first = first_test_depends(os.path.join(source, "debian", "tests", "control"))
+    in_root(root, ["apt-get", "install", "-y", "-q", "--no-install-recommends", *first], stdout=subprocess.DEVNULL)
+    with desktop_turn(f"autopkgtest on {args.suite}"):
+        started = time.monotonic()
+        status = subprocess.run(["autopkgtest", "--no-built-binaries", f"--output-dir={output}",
+                                 f"--summary={summary}", *debs, source + "/", "--", "chroot", root],
+                                stdin=subprocess.DEVNULL).returncode
     log(f"autopkgtest exited {status} in {time.monotonic() - started:.1f} s; its summary:")
     with open(summary) as f:
         lines = f.read().split("\n")
@@ -292,40 +391,26 @@ def test_packages(suite, changes, keep=False, times=None, arch=None):
     root (of arch's, if given), against the packages that changes lists; the
     exit status. times, a file, gets the seconds of each step."""
     started = time.monotonic()
-    pristine = cached_root(suite, arch)
-    work = tempfile.mkdtemp(prefix=f"auto-autopkgtest-{suite}-", dir="/var/tmp")
-    try:
-        root = fresh_copy(pristine, work, "root")
-        status = in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--suite", suite,
-                                "--changes", changes, "--root", root, "--work", work]
-                               + (["--times", times] if times else []) + (["--arch", arch] if arch else []))
-    finally:
-        keep_packages(os.path.join(work, "root"), suite, arch)
-        if keep:
-            log(f"kept {work}")
-        else:
-            subprocess.run(["rm", "-rf", "--one-file-system", work])
+    status = in_fresh_root(suite, [sys.executable, os.path.abspath(__file__), "--inside", "--suite", suite,
+                                   "--changes", changes]
+                           + (["--times", times] if times else []) + (["--arch", arch] if arch else []),
+                           keep, {}, arch)
     log(f"autopkgtest and install test on {suite} {'passed' if status == 0 else 'FAILED'} "
         f"in {time.monotonic() - started:.1f} s")
     return status
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = parser_for(__doc__)
     parser.add_argument("--changes", required=True, help="the .changes file of the built packages")
     parser.add_argument("--suite", choices=sorted(SUITES), default="bookworm", help="the Debian release of the root")
     parser.add_argument("--arch", help="the root's architecture, if not the machine's")
-    parser.add_argument("--keep", action="store_true", help="keep the root for a look after the test")
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    parser.add_argument("--root", help=argparse.SUPPRESS)
-    parser.add_argument("--work", help=argparse.SUPPRESS)
     parser.add_argument("--times", help=argparse.SUPPRESS)
     args = parser.parse_args()
     args.changes = os.path.abspath(args.changes)
     if args.inside:
         return inside(args)
-    if os.geteuid() != 0:
-        print("autopkgtest_test.py needs root (chroot, mounts)", file=sys.stderr)
+    if not_root("autopkgtest_test.py"):
         return 77
     return test_packages(args.suite, args.changes, args.keep, arch=args.arch)
 

@@ -14,13 +14,13 @@ fresh minimal roots of that release alone:
   4. in another fresh copy, the autopkgtest and the install and purge of
      autopkgtest_test.py, against the packages built in step 2.
 
-The packages, build.log, lintian.log and times.json (each step's seconds)
+The packages, build.log, lintian.log, built.json (the release's Qt and
+os-release) and times.json (each step's seconds)
 land in OUTPUT_DIR. Run as root (chroot, mounts, in private namespaces).
 
   release_test.py --suite trixie --dsc build/package/auto_1.0~deb12u1.dsc --output build/package-trixie
 """
 
-import argparse
 import glob
 import json
 import os
@@ -28,7 +28,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -42,27 +41,21 @@ WARNING = re.compile(r"^(?:\S+:\d+(?::\d+)?: warning: |cc1plus: warning: |\S*ld:
 UNUSED_CLI = "Manually-specified variables were not used by the project:"
 
 
-def step(times, name, function, *args, **kwargs):
-    started = time.monotonic()
-    try:
-        return function(*args, **kwargs)
-    finally:
-        times[name] = round(time.monotonic() - started, 1)
-        roots.log(f"{name}: {times[name]} s")
-
-
 def build_inside(args):
     """In the root at args.root (in private namespaces): build dependencies,
     build, lintian; results to args.output."""
     root, times = args.root, {}
-    step(times, "prepare", roots.prepare, root, args.suite)
+    # Behind the desktops' scenarios, ahead of the builds whose packages go
+    # to no desktop (arch_test.py): the seats wait for this one.
+    os.nice(10)
+    roots.step(times, "prepare", roots.prepare, root, args.suite)
     build = os.path.join(root, "build")
     # The source package given, apart from the one built here.
     os.makedirs(os.path.join(build, "given"))
     for path in [args.dsc] + source_files(args.dsc):
         shutil.copy(path, os.path.join(build, "given"))
     dsc = "given/" + os.path.basename(args.dsc)
-    step(times, "build-deps", roots.in_root, root,
+    roots.step(times, "build-deps", roots.in_root, root,
          ["sh", "-c", f"cd /build && apt-get build-dep -y -q --no-install-recommends ./{dsc}"],
          stdout=subprocess.DEVNULL)
     core = roots.query(root, ["dpkg-query", "--show", "--showformat=${db:Status-Abbrev}|${Version}|${Provides}\n",
@@ -72,7 +65,7 @@ def build_inside(args):
     jobs = os.environ.get("JOBS") or str(len(os.sched_getaffinity(0)))
     env = {"DEB_BUILD_OPTIONS": f"parallel={jobs}"}
     with open(os.path.join(args.output, "build.log"), "w") as log_file:
-        status = step(times, "build", lambda: subprocess.run(
+        status = roots.step(times, "build", lambda: subprocess.run(
             ["chroot", root, "sh", "-c",
              f"cd /build && dpkg-source --extract {dsc} source && cd source && sh packaging/set-release.sh . && "
              "env DEB_BUILD_OPTIONS=\"$0\" dpkg-buildpackage --unsigned-source --unsigned-changes 2>&1",
@@ -88,9 +81,9 @@ def build_inside(args):
     triggers = [re.findall(r"^Testsuite-Triggers: .*$", open(path, encoding="utf-8").read(), re.MULTILINE)
                 for path in (args.dsc, os.path.join(build, dsc))]
     roots.check(triggers[0] == triggers[1] != [], f"the {args.suite} .dsc has {triggers[1]}, not {triggers[0]}")
-    step(times, "lintian-install", roots.in_root, root,
+    roots.step(times, "lintian-install", roots.in_root, root,
          ["apt-get", "install", "-y", "-q", "--no-install-recommends", "lintian", "appstream"], stdout=subprocess.DEVNULL)
-    lintian = step(times, "lintian", subprocess.run,
+    lintian = roots.step(times, "lintian", subprocess.run,
                    ["chroot", root, "lintian", "--allow-root", "-EvIL", "+pedantic", "--fail-on", "error,warning",
                     "/build/" + os.path.basename(changes[0])],
                    env=roots.APT_ENV, stdin=subprocess.DEVNULL, capture_output=True, text=True)
@@ -107,7 +100,9 @@ def build_inside(args):
     with open(os.path.join(root, "etc", "os-release"), encoding="utf-8") as f:
         os_release = f.read()
     with open(os.path.join(args.output, "times.json"), "w") as f:
-        json.dump(dict(times, qt=qt, qt_provides=qt_provides, os_release=os_release), f)
+        json.dump(times, f)
+    with open(os.path.join(args.output, "built.json"), "w") as f:
+        json.dump({"qt": qt, "qt_provides": qt_provides, "os_release": os_release}, f)
     return 0
 
 
@@ -153,7 +148,7 @@ def check_fields(args):
     """The version is the release's (packaging/set-release.sh), and no Qt
     release is pinned: the program calls Qt's private interface only on the
     Qt it was built with."""
-    with open(os.path.join(args.output, "times.json")) as f:
+    with open(os.path.join(args.output, "built.json")) as f:
         built = json.load(f)
     deb = glob.glob(os.path.join(args.output, "auto_*.deb"))
     roots.check(len(deb) == 1, f"the build made the program's package {deb}")
@@ -169,38 +164,25 @@ def check_fields(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = roots.parser_for(__doc__)
     parser.add_argument("--suite", required=True, choices=sorted(roots.SUITES))
     parser.add_argument("--dsc", required=True, help="the source package to build")
     parser.add_argument("--output", required=True, help="folder for the packages and logs (emptied first)")
-    parser.add_argument("--keep", action="store_true", help="keep the roots for a look after the test")
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    parser.add_argument("--root", help=argparse.SUPPRESS)
     args = parser.parse_args()
     args.dsc = os.path.abspath(args.dsc)
     args.output = os.path.abspath(args.output)
     if args.inside:
         return build_inside(args)
-    if os.geteuid() != 0:
-        print("release_test.py needs root (chroot, mounts)", file=sys.stderr)
+    if roots.not_root("release_test.py"):
         return 77
 
     started = time.monotonic()
     times = {}
     shutil.rmtree(args.output, ignore_errors=True)
     os.makedirs(args.output)
-    pristine = step(times, "root", roots.cached_root, args.suite)
-    work = tempfile.mkdtemp(prefix=f"auto-build-{args.suite}-", dir="/var/tmp")
-    try:
-        root = step(times, "copy", roots.fresh_copy, pristine, work, "root")
-        status = roots.in_namespaces([sys.executable, os.path.abspath(__file__), "--inside", "--suite", args.suite,
-                                      "--dsc", args.dsc, "--output", args.output, "--root", root])
-    finally:
-        roots.keep_packages(os.path.join(work, "root"), args.suite)
-        if args.keep:
-            roots.log(f"kept {work}")
-        else:
-            subprocess.run(["rm", "-rf", "--one-file-system", work])
+    status = roots.in_fresh_root(args.suite, [sys.executable, os.path.abspath(__file__), "--inside", "--suite",
+                                              args.suite, "--dsc", args.dsc, "--output", args.output],
+                                 args.keep, times)
     times_path = os.path.join(args.output, "times.json")
     if os.path.exists(times_path):
         with open(times_path) as f:
@@ -210,7 +192,7 @@ def main():
         roots.check(status == 0, f"the build and lintian ran in the {args.suite} root (exit {status})")
         changes = glob.glob(os.path.join(args.output, "*.changes"))
         test_times = os.path.join(args.output, "autopkgtest-times.json")
-        status = step(times, "autopkgtest-all", roots.test_packages, args.suite, changes[0], args.keep, test_times)
+        status = roots.step(times, "autopkgtest-all", roots.test_packages, args.suite, changes[0], args.keep, test_times)
         if os.path.exists(test_times):
             with open(test_times) as f:
                 times.update(json.load(f))

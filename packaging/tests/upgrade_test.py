@@ -21,7 +21,6 @@ as root (chroot, mounts, in private namespaces).
   upgrade_test.py e2e --old build/package-bookworm --new build/package-trixie --output build/package-upgrade-e2e
 """
 
-import argparse
 import glob
 import json
 import os
@@ -145,6 +144,28 @@ def by_hand(args, root, result):
     needed = sorted({d for test in SCENARIOS for d in tests[test][1] if d != "auto"})
     apt(root, ["install", "--no-install-recommends", *needed], apt_log)
     times["test-deps"] = round(time.monotonic() - started, 1)
+    with roots.desktop_turn("the upgraded root's scenarios"):
+        run_scenarios(args, root, tests, result)
+
+    started = time.monotonic()
+    new_deb = program_deb(args.new)
+    roots.check(subprocess.run(["dpkg", "--compare-versions", deb_version(new_deb), "gt",
+                                result["after"]["auto"]]).returncode == 0,
+                f"the 13 build {deb_version(new_deb)} is newer than {result['after']['auto']}")
+    shutil.copy(new_deb, os.path.join(root, "tmp"))
+    output = apt(root, ["install", f"/tmp/{os.path.basename(new_deb)}"], apt_log)
+    said = [line for line in output.splitlines() if re.match(r"Unpacking auto |\d+ upgraded, ", line)]
+    print("\n".join(said), flush=True)
+    roots.check(f"Unpacking auto ({deb_version(new_deb)}) over ({result['after']['auto']}) ..." in said
+                and said[0].startswith("1 upgraded, 0 newly installed"), f"apt upgrades auto: {said}")
+    result["last"] = versions(root, "auto")
+    roots.check(result["last"].get("auto") == deb_version(new_deb), f"then: {result['last']}")
+    times["install-13"] = round(time.monotonic() - started, 1)
+
+
+def run_scenarios(args, root, tests, result):
+    """The chosen scenarios of each autopkgtest, run as autopkgtest runs them."""
+    times = result["seconds"]
     for test, scenarios in SCENARIOS.items():
         started = time.monotonic()
         artifacts = f"/tmp/artifacts/{test}"
@@ -165,21 +186,6 @@ def by_hand(args, root, result):
         times[test] = round(time.monotonic() - started, 1)
         result["tests"][test] = status
         roots.check(status == 0, f"{test} passed on the upgraded root (exit {status}; {test}.log)")
-
-    started = time.monotonic()
-    new_deb = program_deb(args.new)
-    roots.check(subprocess.run(["dpkg", "--compare-versions", deb_version(new_deb), "gt",
-                                result["after"]["auto"]]).returncode == 0,
-                f"the 13 build {deb_version(new_deb)} is newer than {result['after']['auto']}")
-    shutil.copy(new_deb, os.path.join(root, "tmp"))
-    output = apt(root, ["install", f"/tmp/{os.path.basename(new_deb)}"], apt_log)
-    said = [line for line in output.splitlines() if re.match(r"Unpacking auto |\d+ upgraded, ", line)]
-    print("\n".join(said), flush=True)
-    roots.check(f"Unpacking auto ({deb_version(new_deb)}) over ({result['after']['auto']}) ..." in said
-                and said[0].startswith("1 upgraded, 0 newly installed"), f"apt upgrades auto: {said}")
-    result["last"] = versions(root, "auto")
-    roots.check(result["last"].get("auto") == deb_version(new_deb), f"then: {result['last']}")
-    times["install-13"] = round(time.monotonic() - started, 1)
 
 
 def inside(args):
@@ -238,41 +244,35 @@ def check_piuparts(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = roots.parser_for(__doc__)
     parser.add_argument("way", choices=["e2e", "piuparts"])
     parser.add_argument("--old", required=True, help="the packages built on Debian 12 (release_test.py's output)")
     parser.add_argument("--new", required=True, help="the packages built on Debian 13")
     parser.add_argument("--output", required=True, help="folder for the logs (emptied first)")
-    parser.add_argument("--keep", action="store_true", help="keep the root for a look after the test")
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    parser.add_argument("--root", help=argparse.SUPPRESS)
     args = parser.parse_args()
     for name in ("old", "new", "output"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     if args.inside:
         return inside(args)
-    if os.geteuid() != 0:
-        print("upgrade_test.py needs root (chroot, mounts)", file=sys.stderr)
+    if roots.not_root("upgrade_test.py"):
         return 77
     shutil.rmtree(args.output, ignore_errors=True)
     os.makedirs(args.output)
     started = time.monotonic()
-    work = tempfile.mkdtemp(prefix=f"auto-upgrade-{args.way}-", dir="/var/tmp")
-    try:
-        if args.way == "piuparts":
+    if args.way == "e2e":
+        status = roots.in_fresh_root(OLD, [sys.executable, os.path.abspath(__file__), args.way, "--inside", "--old",
+                                           args.old, "--new", args.new, "--output", args.output],
+                                     args.keep, {}, packages_of=NEW)
+    else:
+        work = tempfile.mkdtemp(prefix="auto-upgrade-piuparts-", dir="/var/tmp")
+        try:
             status = with_piuparts(args, work)
             status = check_piuparts(args) if status == 0 else status
-        else:
-            root = roots.fresh_copy(roots.cached_root(OLD), work, "root")
-            status = roots.in_namespaces([sys.executable, os.path.abspath(__file__), args.way, "--inside",
-                                          "--old", args.old, "--new", args.new, "--output", args.output,
-                                          "--root", root])
-            roots.keep_packages(root, NEW)
-    finally:
-        if args.keep:
-            roots.log(f"kept {work}")
-        else:
-            subprocess.run(["rm", "-rf", "--one-file-system", work])
+        finally:
+            if args.keep:
+                roots.log(f"kept {work}")
+            else:
+                subprocess.run(["rm", "-rf", "--one-file-system", work])
     roots.log(f"the upgrade test ({args.way}) {'passed' if status == 0 else 'FAILED'} "
               f"in {time.monotonic() - started:.1f} s")
     return status

@@ -288,7 +288,7 @@ def dialog_named(name):
     """A predicate over an utterance: Orca names the dialog that opened as
     name, with its role."""
     def said(utterance):
-        return utterance.startswith(name + " ") and "dialog" in utterance.split()
+        return utterance.startswith(name + " ") and "dialog" in utterance.rstrip(".").split()
 
     said.__doc__ = f"{name} dialog"
     return said

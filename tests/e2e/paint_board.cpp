@@ -29,7 +29,7 @@ namespace {
 
 class PrintedMoves : public race::MoveList {
 public:
-    void append(const std::string& line) override { std::cout << line << '\n'; }
+    void append(const std::string& line, int, bool) override { std::cout << line << '\n'; }
 };
 
 bool writeRaw(const race::Board& board, const std::string& path)

@@ -64,6 +64,12 @@ def _name(accessible):
         return ""
 
 
+def _shown_line(heard):
+    """A move list line as the screen shows it, from the line as heard: up to
+    its move number."""
+    return heard.split(", tah ")[0]
+
+
 def _showing(accessible):
     try:
         return accessible.getState().contains(pyatspi.STATE_SHOWING)
@@ -331,7 +337,7 @@ class ProgramDriver:
                 continue
             x, y, w, h = extents(item)
             if w > 0 and h > 0 and x >= left and y >= top and x + w <= left + width and y + h <= top + height:
-                shown.append(_name(item))
+                shown.append(_shown_line(_name(item)))
         return shown
 
     def windows_on_screen(self):
@@ -340,7 +346,11 @@ class ProgramDriver:
         return xwindows.visible_windows_of(self.process.pid)
 
     def list_lines(self):
-        """The move list's lines, top to bottom."""
+        """The move list's lines as the screen shows them, top to bottom."""
+        return [_shown_line(line) for line in self.heard_lines()]
+
+    def heard_lines(self):
+        """The move list's lines as assistive technology reads them."""
         moves = self.control(pyatspi.ROLE_LIST, "Seznam tahů")
         return [_name(item) for item in _children(moves) if _role(item) == pyatspi.ROLE_LIST_ITEM]
 

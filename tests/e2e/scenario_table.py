@@ -33,6 +33,7 @@ WHY_X = ("places the window, clicks at a control's place on the screen, reads X 
 # Orca gets the keyboard from the X server (real keys through XTEST), which
 # a Wayland desktop does not have; one Orca per user, so one at a time.
 WHY_ORCA = "heard through Orca, which takes the X server's keyboard: X only, one at a time"
+WHY_ORCA_LIST = WHY_ORCA + "; the list's lines read alike on either X desktop: openbox alone"
 
 # The X screen a scenario runs on unless its row names another: its size
 # in pixels and the scale its desktop asks programs to draw at.
@@ -114,6 +115,10 @@ TABLE = [
     row("orca_hears_focus_when_bus_found_late", "orca_scenarios", X, WHY_ORCA, orca=True, bus_late=True),
     row("orca_flat_review_finds_start_and_walls", "orca_board_scenarios", ("openbox",),
         WHY_ORCA + "; flat review groups the same lines with a frame or without, so openbox alone", orca=True),
+    # The move list, as a blind user hears it, with Orca: the list reads the
+    # same with and without a window manager, so under openbox alone.
+    row("orca_list_follows_first_track", "orca_list_scenarios", MODEL, WHY_ORCA_LIST, orca=True),
+    row("orca_list_counts_every_line", "orca_list_scenarios", MODEL, WHY_ORCA_LIST, orca=True),
 ]
 
 SCENARIOS = {entry.name: entry for entry in TABLE}

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -412,6 +413,8 @@ struct DidCase {
     int wallStops;
     std::string last;
     bool fails;
+    // For each listed move, whether it ended on a wall.
+    std::vector<bool> stopped;
 };
 
 void PrintTo(const DidCase& c, std::ostream* os)
@@ -422,7 +425,7 @@ void PrintTo(const DidCase& c, std::ostream* os)
 class ReplayDid : public testing::TestWithParam<DidCase> {};
 
 // On a wall at (3, 0): what the list kept of the replay, also when it failed
-// part-way (the third line's blank field).
+// part-way (the third line's blank field), and each line's move number and stop.
 TEST_P(ReplayDid, KeepsCountStopsAndLastLine)
 {
     Replay r;
@@ -432,15 +435,26 @@ TEST_P(ReplayDid, KeepsCountStopsAndLastLine)
     EXPECT_EQ(r.moves.moves(), static_cast<int>(r.moves.lines.size()));
     EXPECT_EQ(r.moves.wallStops(), GetParam().wallStops);
     EXPECT_EQ(r.moves.last(), GetParam().last);
+    std::vector<int> numbers(static_cast<std::size_t>(GetParam().moves));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    EXPECT_EQ(r.moves.numbers, numbers);
+    EXPECT_EQ(r.moves.stopped, GetParam().stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplayDid,
-    testing::Values(DidCase{"empty_track", "", 0, 0, "", false},
-                    DidCase{"no_wall_met", "0, 1\n1, 0\n", 2, 0, "1 , 22", false},
-                    DidCase{"one_stop_then_on", "1, 0\n1, 0\n1, 0\n0, 0\n", 4, 1, "5 , 24", false},
-                    DidCase{"resting_on_the_wall", "3, 0\n0, 0\n0, 0\n", 3, 3, "3 , 24", false},
-                    DidCase{"fails_after_a_stop", "3, 0\n1, 0\n\n1, 0\n", 2, 1, "4 , 24", true}),
+    testing::Values(
+        DidCase{"empty_track", "", 0, 0, "", false, {}},
+        DidCase{"no_wall_met", "0, 1\n1, 0\n", 2, 0, "1 , 22", false, {false, false}},
+        DidCase{"one_stop_then_on",
+                "1, 0\n1, 0\n1, 0\n0, 0\n",
+                4,
+                1,
+                "5 , 24",
+                false,
+                {false, true, false, false}},
+        DidCase{"resting_on_the_wall", "3, 0\n0, 0\n0, 0\n", 3, 3, "3 , 24", false, {true, true, true}},
+        DidCase{"fails_after_a_stop", "3, 0\n1, 0\n\n1, 0\n", 2, 1, "4 , 24", true, {true, false}}),
     CaseName());
 
 TEST(TrackReplay, ListLineCountsRowsFromTheBottomAndWraps)

@@ -1,6 +1,8 @@
 #include "ReferencePicture.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace reference {
 
@@ -33,9 +35,16 @@ void fill(Picture& picture, std::int64_t first, std::int64_t last, std::int64_t 
     last = std::min<std::int64_t>(last, BoardSize - 1);
     top = std::max<std::int64_t>(top, 0);
     bottom = std::min<std::int64_t>(bottom, BoardSize - 1);
-    for (std::int64_t y = top; y <= bottom; ++y)
-        for (std::int64_t x = first; x <= last; ++x)
-            picture[static_cast<std::size_t>(y * BoardSize + x)] = colour;
+    if (first > last || top > bottom)
+        return;
+    for (std::int64_t x = first; x <= last; ++x)
+        picture[static_cast<std::size_t>(top * BoardSize + x)] = colour;
+    // The other rows copy the first: under the sanitizers a copy is checked
+    // once, a loop at every pixel.
+    const std::size_t width = static_cast<std::size_t>(last - first + 1);
+    const race::Color* const row = picture.data() + top * BoardSize + first;
+    for (std::int64_t y = top + 1; y <= bottom; ++y)
+        std::memcpy(picture.data() + y * BoardSize + first, row, width * sizeof(race::Color));
 }
 
 } // namespace
@@ -45,19 +54,48 @@ void fill(Picture& picture, std::int64_t first, std::int64_t last, std::int64_t 
 // that + 255 div R. No value leaves 64 bits, so nothing wraps.
 Picture mapPicture(const std::vector<std::string>& lines)
 {
-    Picture picture(BoardSize * BoardSize, White);
+    Picture picture;
+    paintMapPicture(picture, lines);
+    return picture;
+}
+
+void paintMapPicture(Picture& picture, const std::vector<std::string>& lines)
+{
+    // A copy, not a fill: into kept storage it is one memcpy.
+    static const Picture white(BoardSize * BoardSize, White);
+    picture.resize(white.size());
+    std::memcpy(picture.data(), white.data(), white.size() * sizeof(race::Color));
     const auto rows = static_cast<std::int64_t>(lines.size());
+    // The cells of a line share their rows, so that where they cover the
+    // width without a gap every row of the line's band is the same: worked
+    // out once, cell after cell, and copied down the band.
+    std::array<race::Color, BoardSize> band{};
     for (std::int64_t r = 0; r < rows; ++r) {
         const std::string& line = lines[static_cast<std::size_t>(r)];
         const auto length = static_cast<std::int64_t>(line.size());
         const std::int64_t top = (rows - r - 1) * BoardSize / rows;
+        const std::int64_t bottom = top + 255 / rows;
+        bool whole = length > 0;
+        std::int64_t reach = 0; // columns 0 .. reach - 1 painted
         for (std::int64_t i = 0; i < length; ++i) {
             const std::int64_t left = i * BoardSize / length;
-            fill(picture, left, left + BoardSize / length, top, top + 255 / rows,
+            const std::int64_t right = std::min<std::int64_t>(left + BoardSize / length, BoardSize - 1);
+            whole = whole && left <= reach;
+            reach = std::max(reach, right + 1);
+            for (std::int64_t x = left; x <= right; ++x)
+                band[static_cast<std::size_t>(x)] = cellColour(line[static_cast<std::size_t>(i)]);
+        }
+        if (whole && reach == BoardSize) {
+            for (std::int64_t y = top; y <= std::min<std::int64_t>(bottom, BoardSize - 1); ++y)
+                std::memcpy(picture.data() + y * BoardSize, band.data(), sizeof band);
+            continue;
+        }
+        for (std::int64_t i = 0; i < length; ++i) {
+            const std::int64_t left = i * BoardSize / length;
+            fill(picture, left, left + BoardSize / length, top, bottom,
                  cellColour(line[static_cast<std::size_t>(i)]));
         }
     }
-    return picture;
 }
 
 // Rows ((y - 1) * 240) div R to that + 240 div R; columns from left =

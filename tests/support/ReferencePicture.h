@@ -27,6 +27,8 @@ using Picture = std::vector<race::Color>;
 // A white board with the map of these lines painted on it, cell after cell
 // in reading order.
 Picture mapPicture(const std::vector<std::string>& lines);
+// The same into picture, which keeps its storage (for the fuzzers' runs).
+void paintMapPicture(Picture& picture, const std::vector<std::string>& lines);
 
 // Paints the yellow car square of position (x, y) for a map of rows > 0
 // lines whose last line holds cols > 0 cells.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -38,6 +39,16 @@ QStringList listLines(const QListWidget* list)
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)
         lines << list->item(i)->text();
+    return lines;
+}
+
+// The list's lines as assistive technology reads them.
+QStringList heardLines(QListWidget* list)
+{
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QStringList lines;
+    for (int row = 0; row < table->rowCount(); ++row)
+        lines << table->cellAt(row, 0)->text(QAccessible::Name);
     return lines;
 }
 
@@ -258,6 +269,26 @@ private slots:
         plain.setOption(QFileDialog::DontUseNativeDialog);
         plain.setAcceptMode(QFileDialog::AcceptOpen);
         QCOMPARE(title, plain.windowTitle());
+    }
+
+    // Every label the dialog shows labels a control: a screen reader reads a
+    // label of none, of three words or more, as the dialog's own text as it
+    // opens ("Files of type:").
+    void fileDialogLabelsLabelControls()
+    {
+        QStringList alone;
+        int labels = 0;
+        QVERIFY(click(button("loadMapButton"), {steps::inspectFileDialog([&](QDialog* dialog) {
+                          for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                              if (!label->isVisible() || label->text().isEmpty())
+                                  continue;
+                              ++labels;
+                              if (QAccessible::queryAccessibleInterface(label)->relations().isEmpty())
+                                  alone << label->text();
+                          }
+                      })}));
+        QVERIFY(labels >= 3);
+        QVERIFY2(alone.isEmpty(), qPrintable(alone.join(" | ")));
     }
 
     // The dialog costs start-up nothing and leaves nothing behind (its
@@ -562,6 +593,58 @@ private slots:
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
     }
 #endif
+
+    // Each line heard with its move number in its track, a new track's start
+    // and a stop on the wall at (0, 23); the list heard empty until a line
+    // comes; a replay that fails part-way tells after its box what it did.
+    void listHeard_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("tracks");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("told"); // by Načíst trať after the last track
+        QTest::newRow("two tracks")
+            << QList<QByteArray>{"3 , 2\n0 , 0\n", "3 , 2\n"} << QStringList{"5 , 21", "8 , 19", "5 , 21"}
+            << QStringList{"5 , 21, tah 1, nová trať", "8 , 19, tah 2", "5 , 21, tah 1, nová trať"}
+            << "Trať přehrána. Přidáno tahů: 1, auto skončilo na 5 , 21, zastavení na zdi: 0.";
+        // (2, 1) + (-2, 22) -> (0, 23); + (1, 0) -> (1, 23); + (1 - 2, 0) -> (0, 23).
+        QTest::newRow("wall stops")
+            << QList<QByteArray>{"-2 , 22\n1 , 0\n-2 , 0\n"} << QStringList{"0 , 1", "1 , 1", "0 , 1"}
+            << QStringList{"0 , 1, tah 1, nová trať, zastavení na zdi", "1 , 1, tah 2",
+                           "0 , 1, tah 3, zastavení na zdi"}
+            << "Trať přehrána. Přidáno tahů: 3, auto skončilo na 0 , 1, zastavení na zdi: 2.";
+        QTest::newRow("fails part-way")
+            << QList<QByteArray>{"3 , 2\n", "3 , 2\n0 , 0\n1 , x\n4 , 4\n"}
+            << QStringList{"5 , 21", "5 , 21", "8 , 19"}
+            << QStringList{"5 , 21, tah 1, nová trať", "5 , 21, tah 1, nová trať", "8 , 19, tah 2"}
+            << "Trať přehrána jen zčásti. Přidáno tahů: 2, auto skončilo na 8 , 19, zastavení na zdi: 0.";
+        QTest::newRow("fails at once") << QList<QByteArray>{"x\n"} << QStringList{} << QStringList{} << "";
+        QTest::newRow("empty track") << QList<QByteArray>{""} << QStringList{} << QStringList{}
+                                     << "Trať přehrána. Přidáno tahů: 0.";
+    }
+
+    void listHeard()
+    {
+        QFETCH(QList<QByteArray>, tracks);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, heard);
+        QFETCH(QString, told);
+        const QString lines = "Místo auta po každém tahu: sloupec , řádek na desce počítaný shora.";
+        QCOMPARE(moveList()->accessibleDescription(), "Zatím prázdný. " + lines);
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        for (const QByteArray& track : tracks) {
+            const bool fails = track.contains('x');
+            ErrorBoxSeen seen;
+            std::vector<ModalDriver::Step> answers{steps::typeFileName(writeFile("t.trk", track))};
+            if (fails)
+                answers.push_back(steps::readErrorBox(&seen));
+            QVERIFY(click(button("loadTrackButton"), answers));
+        }
+        QCOMPARE(listLines(moveList()), shown);
+        QCOMPARE(heardLines(moveList()), heard);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription(), told);
+        QCOMPARE(moveList()->accessibleDescription(), shown.isEmpty() ? "Zatím prázdný. " + lines : lines);
+    }
 
     void replayTwiceAppendsSecondCopy()
     {

@@ -26,7 +26,7 @@ namespace {
 class AppendToList : public race::MoveList {
 public:
     explicit AppendToList(QListWidget* list) : list_(list) {}
-    void append(const std::string& line) override { list_->addItem(QString::fromStdString(line)); }
+    void append(const std::string& line, int, bool) override { list_->addItem(QString::fromStdString(line)); }
 
 private:
     QListWidget* list_;
