@@ -97,9 +97,11 @@ void loadMap(RaceState& state, Board& board, const std::string& path, const File
     std::vector<RowWalls> walls;
     walls.reserve(static_cast<std::size_t>(state.Rows));
     std::int32_t r = 0;
+    state.Text.clear();
     try {
         while (!file.atEnd()) {
             readMapLine(file, line, r);
+            state.Text.addLine(line);
             state.Cols = static_cast<std::int32_t>(line.size());
             RowWalls& rowWalls = walls.emplace_back();
             rowWalls.length = 0;

@@ -18,7 +18,8 @@ inline constexpr const char* MapTooLargeMessage = "Mapa je příliš velká: nej
 
 // Loads the map at path ("Map file" in docs/maps-and-tracks.md): whitens the board,
 // refuses a file over the limits before the state changes, then sets Rows,
-// Cols, Map and the start and paints every cell; a failure keeps what was done.
+// Cols, Map, Text and the start and paints every cell; a failure keeps what
+// was done.
 void loadMap(RaceState& state, Board& board, const std::string& path,
              const FileOpener& openFile = &TextFile::open);
 

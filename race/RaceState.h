@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MapText.h"
+
 #include <cstdint>
 
 namespace race {
@@ -22,6 +24,16 @@ struct RaceState {
     std::int32_t Map[MapSize][MapSize] = {};
     // Length of the map line read last.
     std::int32_t Cols = 0;
+    // The bytes of the map lines read by the last load that got past its
+    // count pass, which the board shows.
+    MapText Text;
+
+    // Whether (col, row) is on the map's grid, Cols x Rows, where the car's
+    // squares are placed.
+    bool isOnMap(std::int32_t col, std::int32_t row) const
+    {
+        return col >= 0 && col < Cols && row >= 0 && row < Rows;
+    }
 
     // Map[col][row] == 1 for 0 <= col, row < 256; no wall anywhere else.
     bool isWall(std::int32_t col, std::int32_t row) const

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "BoardGeometry.h"
 #include "BoardView.h"
 #include "CommandError.h"
 #include "ErrorBox.h"
@@ -114,7 +115,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls()
 {
-    boardView_ = new BoardView(board_, this);
+    boardView_ = new BoardView(board_, state_.Text, this);
     boardView_->setGeometry(136, 7, 240, 240);
     loadMapButton_ = makeButton(QStringLiteral("loadMapButton"), QStringLiteral("Načíst mapu"),
                                 QRect(24, 8, 75, 25), this);
@@ -174,7 +175,8 @@ void MainWindow::loadMap()
     const std::optional<QString> failure =
         failureOf([&] { race::loadMap(state_, board_, pathBytes(fileDialog_.fileName())); });
     mapShown_ = !failure;
-    carSquares_ = 0;
+    carSquares_.clear();
+    carPosition_.clear();
     describeBoard();
     // The board shows what was painted before the box, failed or not.
     boardView_->update();
@@ -199,8 +201,9 @@ void MainWindow::loadTrack()
     showReplay(moves.moves(), last);
     QString told = QStringLiteral("Přidáno tahů: %1").arg(moves.moves());
     if (moves.moves() > 0)
-        told +=
-            QStringLiteral(", auto skončilo na %1, zastavení na zdi: %2").arg(last).arg(moves.wallStops());
+        told += QStringLiteral(", auto skončilo na %1, zastavení na zdi: %2")
+                    .arg(carPlace())
+                    .arg(moves.wallStops());
     told += u'.';
     if (failure) {
         // After the box, what the replay did before it failed.
@@ -213,9 +216,13 @@ void MainWindow::loadTrack()
 
 void MainWindow::showReplay(int moves, const QString& last)
 {
-    carSquares_ += moves;
-    if (moves > 0)
+    for (int k = 2; k <= moves + 1; ++k)
+        carSquares_.add(race::carSquare(board_.width(), board_.height(), state_.PathX[k], state_.PathY[k],
+                                        state_.Rows, state_.Cols));
+    if (moves > 0) {
         carPosition_ = last;
+        carOffBoard_ = !state_.isOnMap(state_.PathX[moves + 1], state_.PathY[moves + 1]);
+    }
     describeBoard();
     boardView_->update();
     // The newest line is the list's current one, which the list reads first
@@ -229,7 +236,7 @@ void MainWindow::showReplay(int moves, const QString& last)
 void MainWindow::describeBoard()
 {
     if (!mapShown_) {
-        boardView_->setAccessibleDescription(QStringLiteral("Zatím není načtena žádná mapa."));
+        boardView_->describe(QStringLiteral("Zatím není načtena žádná mapa."), false);
         return;
     }
     QString description =
@@ -237,9 +244,14 @@ void MainWindow::describeBoard()
             .arg(state_.Rows)
             .arg(state_.Cols)
             .arg(QString::fromStdString(race::listLine(state_.StartX, state_.StartY, state_.Rows)));
-    if (carSquares_ > 0)
-        description += QStringLiteral(" Auto: %1, čtverců: %2.").arg(carPosition_).arg(carSquares_);
-    boardView_->setAccessibleDescription(description);
+    if (!carPosition_.isEmpty())
+        description += QStringLiteral(" Auto: %1, čtverců: %2.").arg(carPlace()).arg(carSquares_.count());
+    boardView_->describe(description, true);
+}
+
+QString MainWindow::carPlace() const
+{
+    return carOffBoard_ ? carPosition_ + QStringLiteral(" mimo desku") : carPosition_;
 }
 
 std::optional<QString> MainWindow::failureOf(const std::function<void()>& command)

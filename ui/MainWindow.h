@@ -3,6 +3,7 @@
 #include "Board.h"
 #include "OpenFileDialog.h"
 #include "RaceState.h"
+#include "ShownSquares.h"
 
 #include <QWidget>
 
@@ -57,8 +58,10 @@ private:
     // Shows message in the error box; afterwards the window is active again
     // with the focus on opener, which tells told (if not empty).
     void showError(const QString& message, QPushButton* opener, const QString& told = {});
-    // The board's accessible description from what it shows now.
+    // The board's accessible description and text from what it shows now.
     void describeBoard();
+    // The car's place as the list writes it, saying when it is off the map's grid.
+    QString carPlace() const;
     // Once the frame is known, the outer size is 401 x 280, never below what
     // the controls need; a compositor's frame of unknown size counts 2 x 25.
     void fitFrame();
@@ -74,10 +77,12 @@ private:
     race::Board board_;
     bool frameFitted_ = false;
     // Whether the board shows a map, and the car squares painted on it
-    // since, the newest at the position the list wrote last.
+    // since, the newest at the position the list wrote last (empty before
+    // the first move), which is on the map's grid or not.
     bool mapShown_ = false;
-    int carSquares_ = 0;
+    race::ShownSquares carSquares_{board_};
     QString carPosition_;
+    bool carOffBoard_ = false;
     // Last, so that it goes first, before ~QWidget moves the focus.
     std::unique_ptr<OutcomeTeller> teller_;
 };

@@ -7,7 +7,7 @@ import os
 
 import pyatspi
 
-from boards import CIRCUIT, CORNER_CELLS_MAP, CORNER_CELLS_TRACK, LAP, LAP_LINES, WINDOW_TITLE
+from boards import CIRCUIT, CORNER_CELLS_MAP, CORNER_CELLS_TRACK, LAP, LAP_LINES, OFF_BOARD, WINDOW_TITLE
 from harness import check, wait_until
 
 def give_file_name(s, path):
@@ -101,7 +101,9 @@ def scenario_board_describes_itself(s):
     """The board, named "Mapa", says what it shows: nothing before a map;
     the map's rows and columns and its start cell (as the list writes a
     position); after a replay also the car's last position and how many
-    squares are painted."""
+    squares it shows: a second lap over the same places adds none, nor does
+    a move off the board, and a car whose place is no cell of the map is
+    said to be off the board."""
     check(board_description(s) == "Zatím není načtena žádná mapa.",
           f"before any map the board says {board_description(s)!r}")
     s.load_map(CIRCUIT)
@@ -115,5 +117,11 @@ def scenario_board_describes_itself(s):
     except TimeoutError:
         raise AssertionError(f"after the lap the board says {board_description(s)!r}") from None
     s.load_track(LAP)
-    wait_until(lambda: board_description(s) == told.replace("čtverců: 9", "čtverců: 18"), 5,
-               "the board to count the second lap's squares")
+    s.expect_lines(LAP_LINES * 2)
+    check(board_description(s) == told, f"after the second lap the board says {board_description(s)!r}")
+    s.load_track(OFF_BOARD)
+    told = told.replace("Auto: 11 , 4, čtverců: 9.", "Auto: 38 , 13 mimo desku, čtverců: 11.")
+    try:
+        wait_until(lambda: board_description(s) == told, 5, "the board to count the squares it shows")
+    except TimeoutError:
+        raise AssertionError(f"after the track off the board it says {board_description(s)!r}") from None

@@ -372,7 +372,7 @@ def scenario_orca_flat_review_reads_board(s):
     """Orca's flat review reads the board's name and what it shows, on the
     line above the map's button: no map yet, then the map's rows, columns
     and start, then also the car; Tab and Shift+Tab still say only the
-    controls."""
+    controls. (orca_board_scenarios reads the map's lines.)"""
     heard_at_start(s)
     board = "Mapa. Zatím není načtena žádná mapa."
     mapped = "Mapa. Řádků: 12, sloupců: 20, start: 2 , 10."
@@ -393,7 +393,9 @@ def scenario_orca_flat_review_reads_board(s):
             type_name_and_return(s, LAP, "Načíst trať")
             heard_after(s, "shift+Tab", "Konec", "back to the map's button")
             heard_after(s, "shift+Tab", "Načíst mapu", "back to the map's button")
-        heard_after(s, "KP_Up", heard_exactly("Načíst mapu"), f"flat review, step {step + 1}: the focused line")
+        # Once a map is shown, its top strip stands at the button's height.
+        focused = heard_exactly("Načíst mapu" + (" " + "X" * 20 if step > 0 else ""))
+        heard_after(s, "KP_Up", focused, f"flat review, step {step + 1}: the focused line")
         line = heard_as_board_line(told)
         said = heard_after(s, "KP_Home", line, f"flat review, step {step + 1}: the line above")
         reviewed += [u for u in said if line(u)]

@@ -113,6 +113,8 @@ TABLE = [
     row("orca_list_description_heard", "orca_scenarios", X, WHY_ORCA, orca=True),
     row("orca_flat_review_reads_board", "orca_scenarios", X, WHY_ORCA, orca=True),
     row("orca_hears_focus_when_bus_found_late", "orca_scenarios", X, WHY_ORCA, orca=True, bus_late=True),
+    row("orca_flat_review_finds_start_and_walls", "orca_board_scenarios", ("openbox",),
+        WHY_ORCA + "; flat review groups the same lines with a frame or without, so openbox alone", orca=True),
     # The move list, as a blind user hears it, with Orca: the list reads the
     # same with and without a window manager, so under openbox alone.
     row("orca_list_follows_first_track", "orca_list_scenarios", MODEL, WHY_ORCA_LIST, orca=True),

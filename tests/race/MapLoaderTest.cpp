@@ -504,6 +504,10 @@ TEST_P(GrownFile, RefusalInThePaintPassKeepsTheRowsReadBeforeIt)
             const bool wall = r < n && c < static_cast<int>(lines[r].size()) && lines[r][c] == 'X';
             ASSERT_EQ(state->Map[c][r], wall ? 1 : 0) << "cell " << c << "," << r;
         }
+    // The text of the lines painted, not the refused one.
+    ASSERT_EQ(state->Text.lines(), n);
+    for (int r = 0; r < n; ++r)
+        EXPECT_EQ(state->Text.line(r), lines[static_cast<std::size_t>(r)]) << "line " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GrownFile,

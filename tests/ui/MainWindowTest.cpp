@@ -402,7 +402,7 @@ private slots:
         QTest::newRow("stays on the wall") << QByteArray("-2 , 22\n0 , 0\n")
                                            << "Trať přehrána. Přidáno tahů: 2, auto skončilo na 0 , 1, "
                                               "zastavení na zdi: 2."
-                                           << map + " Auto: 0 , 1, čtverců: 2.";
+                                           << map + " Auto: 0 , 1, čtverců: 1.";
         QTest::newRow("empty track") << QByteArray() << "Trať přehrána. Přidáno tahů: 0." << map;
     }
 
@@ -447,8 +447,10 @@ private slots:
         QCOMPARE(button("loadTrackButton")->accessibleDescription(), QString());
     }
 
-    // The board reads as a text of its name and description (what a screen
-    // reader's review of the screen reads), one line standing at the board.
+    // The board reads as a text (what a screen reader's review of the screen
+    // reads): its name and description on a line standing at the whole
+    // board, then the map's lines, top strip first, so that the start the
+    // summary gives ("2 , 23") is column 2 of text line 23.
     void boardReadsAsText()
     {
         QWidget* boardView = form->findChild<QWidget*>("boardView");
@@ -460,7 +462,12 @@ private slots:
         QCOMPARE(whole(), QString("Mapa. Zatím není načtena žádná mapa."));
         QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
         const QString told = "Mapa. Řádků: 24, sloupců: 30, start: 2 , 23.";
-        QCOMPARE(whole(), told);
+        const QStringList lines = whole().split(u'\n');
+        QCOMPARE(lines.size(), 25);
+        QCOMPARE(lines[0], told);
+        QCOMPARE(lines[1], QString("X") + QString(29, u' '));
+        QCOMPARE(lines[23], QString("  S") + QString(27, u' '));
+        QCOMPARE(lines[24], QString(30, u' '));
         int start = -1;
         int end = -1;
         QCOMPARE(text->textAtOffset(told.size() - 1, QAccessible::LineBoundary, &start, &end), told);
@@ -469,10 +476,56 @@ private slots:
             QCOMPARE(text->characterRect(offset), onScreen);
             QCOMPARE(text->attributes(offset, &start, &end), QString());
             QCOMPARE(start, 0);
-            QCOMPARE(end, told.size());
+            QCOMPARE(end, whole().size());
         }
-        QCOMPARE(text->characterRect(told.size()), QRect());
+        // Column 2 of line 23: file line 1 of 24, whose strip is 11 rows
+        // tall from 10 * 22, its cells 9 wide from 8 * 2.
+        const int startCell = static_cast<int>(whole().indexOf(lines[23])) + 2;
+        QCOMPARE(text->characterRect(startCell), QRect(onScreen.topLeft() + QPoint(16, 220), QSize(9, 11)));
+        QCOMPARE(text->characterRect(whole().size()), QRect());
         QCOMPARE(text->selectionCount(), 0);
+    }
+
+    // After a track, the board's description counts the squares it shows:
+    // one for each place on it, none off it; and it says when the car's place
+    // is off the map's grid, Cols x Rows, as the replay's outcome does. The start is
+    // (2, 1) of 24 lines of 30 cells; squares are 9 wide and 11 tall from
+    // (8 x, 10 (y - 1)), so file line 0 and column -1 show a sliver.
+    void boardCountsShownSquares_data()
+    {
+        QTest::addColumn<QByteArray>("track");
+        QTest::addColumn<QString>("car");
+        QTest::addColumn<bool>("offBoard");
+        QTest::newRow("on the board") << QByteArray("1 , 0\n") << "Auto: 3 , 23, čtverců: 1." << false;
+        QTest::newRow("twice at one place")
+            << QByteArray("1 , 0\n-1 , 0\n") << "Auto: 3 , 23, čtverců: 1." << false;
+        QTest::newRow("off to the right")
+            << QByteArray("30 , 0\n") << "Auto: 32 , 23 mimo desku, čtverců: 0." << true;
+        QTest::newRow("off and back")
+            << QByteArray("30 , 0\n-60 , 0\n") << "Auto: 2 , 23, čtverců: 1." << false;
+        QTest::newRow("file line 0, a sliver")
+            << QByteArray("0 , -1\n") << "Auto: 2 , 24, čtverců: 1." << false;
+        QTest::newRow("past the last line, square shown")
+            << QByteArray("0 , 23\n") << "Auto: 2 , 0 mimo desku, čtverců: 1." << true;
+        QTest::newRow("column -1, a sliver")
+            << QByteArray("-3 , 0\n") << "Auto: -1 , 23 mimo desku, čtverců: 1." << true;
+        QTest::newRow("column -2") << QByteArray("-4 , 0\n") << "Auto: -2 , 23 mimo desku, čtverců: 0."
+                                   << true;
+    }
+
+    void boardCountsShownSquares()
+    {
+        QFETCH(QByteArray, track);
+        QFETCH(QString, car);
+        QFETCH(bool, offBoard);
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QVERIFY(click(button("loadTrackButton"), {steps::typeFileName(writeFile("t.trk", track))}));
+        QWidget* boardView = form->findChild<QWidget*>("boardView");
+        QCOMPARE(boardView->accessibleDescription(), "Řádků: 24, sloupců: 30, start: 2 , 23. " + car);
+        QCOMPARE(button("loadTrackButton")->accessibleDescription().contains(" mimo desku,"), offBoard);
+        // A new map takes the squares and the car away.
+        QVERIFY(loadMapThroughDialog(writeFile("24x30.map", fixtures::file("start-and-wall-24x30.map"))));
+        QCOMPARE(boardView->accessibleDescription(), QString("Řádků: 24, sloupců: 30, start: 2 , 23."));
     }
 
     // Entering the list, its current line carries the list's description
