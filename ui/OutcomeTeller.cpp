@@ -66,8 +66,7 @@ OutcomeTeller::OutcomeTeller(QWidget* window, QListWidget* list)
 {
     new FocusRetold(window, this);
     describe(list, listOwn());
-    connect(list->model(), &QAbstractItemModel::rowsInserted, this,
-            [this] { linesAdded(); });
+    connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] { linesAdded(); });
     list->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &OutcomeTeller::focusChanged);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
